@@ -1,0 +1,14 @@
+// The program's files, named as on DOS: backslash is a separator and names
+// match host files case-insensitively in the current directory.
+#pragma once
+#include <cstdio>
+#include <string>
+
+namespace pc {
+
+// Host path for a DOS name (".\\HAHORK!.ZUP" -> "./hahork!.zup" when that exists).
+std::string HostPath(const char* dosName);
+// fopen with a DOS name.
+FILE* DosOpen(const char* dosName, const char* mode);
+
+}  // namespace pc
