@@ -81,6 +81,17 @@ void Idle();
 // Machine time in nanoseconds since the machine was started.
 uint64_t Now();
 
+// ---- Machine lifecycle ----------------------------------------------------------
+struct MachineOptions {
+  bool realTime = false;          // false: virtual clock (tests, replays)
+  const char* backend = nullptr;  // "headless", "sdl", or nullptr: from the environment
+};
+// Builds the machine (memory, BIOS data, vectors, devices, clock). Tests
+// start and stop one per test; the program does so around main.
+void StartMachine(const MachineOptions& options = {});
+void StopMachine();
+bool MachineRunning();
+
 // ---- Program ------------------------------------------------------------------
 // The program's own path in DOS form (argv[0] made absolute), for files
 // looked up beside the program.
