@@ -1,0 +1,25 @@
+// The pixel routines of the 320x200x256 screen. Each takes its operands
+// from GraphicsParams and draws on DrawTarget.
+#pragma once
+#include "engine/graphics_params.h"
+
+// Fills (x, y, width, height), clipped; stores the clipped rectangle back.
+void FillRect();
+// Copies the block at pixels to (x, y), clipped, skipping bytes equal to
+// colour; advances pixels past the clipped-off part.
+void BlitKeyed();
+// The same copy without a key.
+void BlitOpaque();
+// Copies the page rectangle (x, y, width, height) into pixels. No clipping.
+void SaveRect();
+// Draws glyph in the 8x8 cell at (x, y): set bits foreground, clear bits background.
+void DrawGlyphOpaque();
+// The same, leaving the page unchanged under clear bits.
+void DrawGlyph();
+// Line from (x, y) to (x2, y2) in colour. A horizontal line leaves out its
+// right end pixel.
+void DrawLine();
+// DAC entry index = (red, green, blue), 6-bit components.
+void SetDacEntry();
+// Reads DAC entry index through redOut, greenOut and blueOut.
+void GetDacEntry();
