@@ -1,0 +1,28 @@
+// The hand-over of finished off-screen pages to the screen by a timer
+// callback, and the two palette fades.
+#pragma once
+#include <cstdint>
+
+struct PageFlagRow {
+  int32_t shown;  // 0 while the page holds a finished frame not yet on the screen
+  int32_t ready;  // 1 from the end of drawing until the page has been copied
+};
+
+extern int32_t FlipCount;
+extern int32_t DrawingPage;
+extern int32_t DisplayPage;
+extern PageFlagRow PageFlags[3];
+extern int32_t PaletteShown;
+
+// Timer callbacks, every 6 ticks: play area (rows 0..179 to screen row 20)
+// and whole pages.
+void FlipPageCallback();
+void FlipFullPageCallback();
+
+// Back to the starting state of the hand-over: both page numbers 1, every
+// page shown, page 0 ready.
+void ResetPageFlags();
+
+// 64 steps each, one per retrace start, one tick apart.
+void FadeOut();
+void FadeIn();
