@@ -9,6 +9,7 @@ struct AlertBox {
   int32_t width = 0;
   int32_t height = 0;
   uint8_t* saved = nullptr;  // covered background, null when no box is held
+  int32_t graphics = 0;      // 1 when saved holds pixels, 0 when text cells
 };
 
 class Alert {

@@ -47,7 +47,12 @@ const uint8_t* GlyphRows(uint8_t code) {
   return pc::Linear(flat);
 }
 
-void DrawGlyphCell(bool opaque) {
+struct Bounds {
+  int32_t left, top, right, bottom;
+};
+constexpr Bounds kWholePage{0, 0, kScreenWidth - 1, kScreenHeight - 1};
+
+void DrawGlyphCell(bool opaque, const Bounds& b) {
   const GraphicsParamsRecord& g = GraphicsParams;
   if (DrawTarget == nullptr) return;
   const uint8_t* rows = GlyphRows(g.glyph);
@@ -55,10 +60,12 @@ void DrawGlyphCell(bool opaque) {
   for (int32_t r = 0; r < 8; ++r) {
     const uint8_t bits = rows[r];
     for (int32_t c = 0; c < 8; ++c) {
+      const int32_t x = g.x + c, y = g.y + r;
+      if (x < b.left || x > b.right || y < b.top || y > b.bottom) continue;
       if (bits & (0x80 >> c)) {
-        Plot(g.x + c, g.y + r, g.foreground);
+        Plot(x, y, g.foreground);
       } else if (opaque) {
-        Plot(g.x + c, g.y + r, g.background);
+        Plot(x, y, g.background);
       }
     }
   }
@@ -135,9 +142,13 @@ void SaveRect() {
   }
 }
 
-void DrawGlyphOpaque() { DrawGlyphCell(true); }
+void DrawGlyphOpaque() { DrawGlyphCell(true, kWholePage); }
 
-void DrawGlyph() { DrawGlyphCell(false); }
+void DrawGlyph() { DrawGlyphCell(false, kWholePage); }
+
+void DrawGlyphOpaqueWithin(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  DrawGlyphCell(true, Bounds{left, top, right, bottom});
+}
 
 void DrawLine() {
   const GraphicsParamsRecord& g = GraphicsParams;

@@ -14,6 +14,8 @@ void BlitOpaque();
 void SaveRect();
 // Draws glyph in the 8x8 cell at (x, y): set bits foreground, clear bits background.
 void DrawGlyphOpaque();
+// DrawGlyphOpaque limited to the pixels from (left, top) to (right, bottom).
+void DrawGlyphOpaqueWithin(int32_t left, int32_t top, int32_t right, int32_t bottom);
 // The same, leaving the page unchanged under clear bits.
 void DrawGlyph();
 // Line from (x, y) to (x2, y2) in colour. A horizontal line leaves out its

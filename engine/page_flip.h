@@ -25,4 +25,7 @@ void ResetPageFlags();
 
 // 64 steps each, one per retrace start, one tick apart.
 void FadeOut();
+// Raises the DAC toward the game's palette.
 void FadeIn();
+// FadeIn toward any 768-byte palette.
+void FadeInTo(const uint8_t* palette);
