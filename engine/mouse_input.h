@@ -1,0 +1,57 @@
+// The mouse: left button fires, right button selects the next weapon with
+// ammunition; a timer callback follows the pointer and can keep a small
+// arrow cursor on the screen.
+#pragma once
+#include <cstdint>
+
+#include "engine/input_devices.h"
+#include "platform/machine.h"
+
+class MouseInput : public InputProcessControl {
+ public:
+  MouseInput();
+  ~MouseInput() override;
+
+  int32_t Poll() override;
+  int32_t GetType() override { return type; }
+  const char* GetName() override { return name; }
+  int32_t GetState() override { return state; }
+  void SetState(int32_t s) override;
+  int32_t Enable() override;
+  int32_t Disable() override;
+  void UnmaskInput(int32_t input) override;
+  void MaskInput(int32_t input) override;
+  void ResetLatches() override {}
+
+  // Registers MouseCursorCallback every 9 ticks; no free slot is fatal.
+  void StartCursor();
+  void ShowCursor();
+  void HideCursor();
+
+  pc::Regs registers;
+  int16_t buttons = 0;
+  int16_t x = 310;
+  int16_t y = 100;
+  int16_t previousX = 310;
+  int16_t previousY = 100;
+  int32_t rightArmed = 1;
+  int32_t showCount = -1;
+  int32_t cursorSlot = -1;
+  uint8_t drawn = 0;
+  int32_t masks[kLogicalInputCount] = {};
+  int32_t type = kDeviceMouse;
+  const char* name = "Mouse_1";
+  int32_t state = kDeviceNotPolled;
+
+ private:
+  void DriverCall(uint16_t function, uint16_t cx = 0, uint16_t dx = 0);
+  void Place();
+};
+
+extern MouseInput* EngineMouse;
+
+// 6 x 6 arrow, colour 2 on 0 (transparent).
+extern const uint8_t MouseCursorImage[36];
+
+// The cursor callback, every 9 ticks from the timer interrupt.
+void MouseCursorCallback();

@@ -1,0 +1,35 @@
+#include "engine/static_init.h"
+
+#include "engine/keyboard_input.h"
+#include "engine/keyboard_interrupt.h"
+#include "engine/sound_device.h"
+#include "engine/wave_file_support.h"
+
+namespace {
+
+KeyboardHook* Hook = nullptr;
+KeyBoardInput* Keyboard = nullptr;
+
+}  // namespace
+
+void InitKeyboardStatics() {
+  if (Hook == nullptr) Hook = new KeyboardHook;
+  if (Keyboard == nullptr) Keyboard = new KeyBoardInput;
+}
+
+void ReleaseKeyboardStatics() {
+  delete Keyboard;
+  Keyboard = nullptr;
+  delete Hook;
+  Hook = nullptr;
+}
+
+KeyBoardInput* StaticKeyboardInput() { return Keyboard; }
+
+void RunStaticInitialisers() {
+  InitEffectOffsets();
+  InitSongOffsets();
+  InitKeyboardStatics();
+}
+
+void RunStaticFinalisers() { ReleaseKeyboardStatics(); }
