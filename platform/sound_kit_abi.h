@@ -59,7 +59,7 @@ enum class SoundKitFunctionTable : uint16_t {
   StopMusic = 20,
   PauseMusic = 21,
   ResumeMusic = 22,
-  StartTimer = 23,         // CX ticks a second (18..1000): the kit's own timer hook drives Tick
+  StartTimer = 23,         // CX ticks a second (19..1000): the kit's own timer hook drives Tick
   StopTimer = 24,          // timer channel 0 back to 65536 and interrupt 8 back -> AX 1/0
   GetMasterLevel = 25,     // -> AX level
   GetMusicLevel = 26,      // -> AX level

@@ -1,0 +1,38 @@
+// Where the machine's sound goes: 16-bit stereo frames at a fixed rate,
+// pushed by the sound kit as it renders them. The SDL backend plays them on
+// an audio device; the headless backend can capture them to a WAV file.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace pc {
+
+class AudioSink {
+ public:
+  virtual ~AudioSink() = default;
+  virtual int SampleRate() const = 0;
+  // `frames` interleaved left/right pairs.
+  virtual void Write(const int16_t* samples, size_t frames) = 0;
+};
+
+constexpr int kAudioSinkRate = 44100;
+
+// A RIFF WAVE file (PCM 16-bit stereo) at `path`, written as frames come and
+// closed with its sizes filled in when the sink is destroyed. Null when the
+// file cannot be created.
+std::unique_ptr<AudioSink> OpenWavCaptureSink(const std::string& path, int rate = kAudioSinkRate);
+
+// The default SDL audio device, fed through its queue. Null when there is
+// none.
+std::unique_ptr<AudioSink> OpenSdlAudioSink(int rate = kAudioSinkRate);
+
+// The machine's sound output as its environment chooses it:
+//   KDZ_AUDIO_WAV=<file>  capture to that WAV file (any backend);
+//   otherwise the SDL audio device when the backend is SDL ("KDZ_BACKEND"
+//   unset or "sdl" and a display or audio driver available), else none.
+// Null means silence: the kit still runs, its output goes nowhere.
+std::unique_ptr<AudioSink> OpenAudioSink();
+
+}  // namespace pc
