@@ -1,0 +1,73 @@
+// The scene's draw pass.
+#include "engine/collision_grid.h"
+#include "engine/draw_primitives.h"
+#include "engine/multi_actor.h"
+
+const uint8_t* SpriteSource = nullptr;
+uint8_t* SpriteTarget = nullptr;
+
+void DrawAnimationFrame(const Animation* animation, int32_t x, int32_t y) {
+  if (animation == nullptr || DrawTarget == nullptr) return;
+  const int32_t current = animation->currentFrame;
+  if (current < 0 || current >= animation->frames.count) return;
+  const Frame* frame = animation->frames[current];
+  if (frame == nullptr || frame->pixels == nullptr) return;
+  const int32_t w = animation->width;
+  const int32_t h = animation->height;
+  if (frame->routine != nullptr && x >= 0 && y >= 0 && x + w <= kPlayAreaWidth &&
+      y + h <= kPlayAreaHeight) {
+    SpriteTarget = DrawTarget + y * kScreenWidth + x;
+    SpriteSource = frame->pixels;
+    frame->routine->Draw(SpriteSource, SpriteTarget);
+    return;
+  }
+  GraphicsParams.x = x;
+  GraphicsParams.y = y;
+  GraphicsParams.width = w;
+  GraphicsParams.height = h;
+  GraphicsParams.pixels = frame->pixels;
+  GraphicsParams.colour = 0;
+  BlitKeyed();
+}
+
+void SingleActor::DrawParts(int32_t px, int32_t py) {
+  const ChildrenData* record = CurrentState();
+  if (record == nullptr) return;
+  for (int32_t k = 1; k < record->partCount && k < kPartsPerState; ++k) {
+    px += record->dx[k];
+    py += record->dy[k];
+    DrawAnimationFrame(record->animation[k], px, py);
+  }
+}
+
+void MultiActor::Draw() {
+  const int32_t n = actorsInUse < rankEntries.count ? actorsInUse : rankEntries.count;
+  for (int32_t i = 0; i < n; ++i) {
+    SingleActor* actor = GetActor(rankEntries[i]->actor);
+    if (actor == nullptr || actor->hidden != 0) continue;
+    DrawAnimationFrame(actor->animation, actor->x, actor->y);
+    if (const ChildrenData* record = actor->CurrentState(); record != nullptr && record->partCount > 1) {
+      actor->DrawParts(actor->x, actor->y);
+    }
+  }
+}
+
+void CollisionGrid::DrawCells() {
+  GraphicsParams.colour = 102;
+  for (int32_t x = 32; x <= 320; x += 32) {
+    GraphicsParams.x = x;
+    GraphicsParams.y = 0;
+    GraphicsParams.x2 = x;
+    GraphicsParams.y2 = 180;
+    GraphicsParams.colour = 102;
+    DrawLine();
+  }
+  for (int32_t y = 64; y <= 192; y += 64) {
+    GraphicsParams.x = 0;
+    GraphicsParams.y = y;
+    GraphicsParams.x2 = 319;
+    GraphicsParams.y2 = y;
+    GraphicsParams.colour = 102;
+    DrawLine();
+  }
+}
