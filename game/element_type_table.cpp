@@ -69,6 +69,8 @@ ElementTypeRow ElementTypeTable[kElementTypeCount] = {
     {"WALSTEP", "A_WALSTP", BuildNothing, 63, 317, 1, 0, 0x00000006u},
 };
 
+CreaturePoolHooks CreaturePool;
+
 void BuildNothing(int32_t, int32_t, int32_t, int8_t, const int32_t*) {}
 
 ElementTypeRow* FindElementType(int32_t typeId) {

@@ -64,3 +64,14 @@ bool ElementTypeBuildsNothing(int32_t typeId);
 // parameter 1 more. -1 for a type the table does not know or a span that is
 // not a sane slot count.
 int32_t ElementSpan(int32_t typeId, const int32_t* params, int32_t paramCount);
+
+// The creature pool that follows the last record of a screen with a creature
+// pad: how it is built (called with the first free slot, x 0, y 0, layer 5 and
+// one parameter word holding 5) and how a screen without one is recorded.
+// Registered by the pool's module; while `build` is null a screen with a pad
+// is refused like a type whose builder is missing.
+struct CreaturePoolHooks {
+  ElementBuilder build = nullptr;
+  void (*none)() = nullptr;
+};
+extern CreaturePoolHooks CreaturePool;

@@ -89,12 +89,14 @@ enum class ScreenDataError {
 ScreenDataError ReadScreenBlock(FILE* file, int32_t screen, ScreenBlock& block);
 
 // Walks the block's records, checks every one against the element type table
-// and the animation id range, and gives out the slots in record order. Fails
+// and the animation table (ids 0..337, start frames inside their animation),
+// and gives out the slots in record order. Fails
 // (kRead) when the block does not end, a count is negative or runs past the
 // block, an id is unknown or its element is not built, a record's parameter
-// count differs from its type's, an elevator's side count does not match its
-// floors, a heroine's entrance has no heroine, or the slot count (word 0) is
-// outside 0..kMaxScreenSlots-1 or smaller than the slots given out.
+// count differs from its type's, a creature pad's pool cannot be built, an
+// elevator's side count does not match its floors, a heroine's entrance has
+// no heroine, or the slot count (word 0) is outside 0..kMaxScreenSlots-1 or
+// smaller than the slots given out.
 ScreenDataError LayOutScreenBlock(const int32_t* words, size_t count, ScreenLayout& layout);
 
 // Reads and lays out screen n of ScreenDataFile; on any failure ends the

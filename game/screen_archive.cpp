@@ -1,0 +1,138 @@
+#include "game/screen_archive.h"
+
+#include <new>
+
+#include "art/animation_table.h"
+#include "engine/game_services.h"
+#include "engine/pud_archive.h"
+#include "game/element_type_table.h"
+
+FILE* ScreenDataFile = nullptr;
+
+namespace {
+
+constexpr const char* kReadFailure = "Error reading PUD file";
+
+}  // namespace
+
+bool ScreenBlock::Assign(const uint8_t* bytes, size_t length) {
+  const size_t count = length / 4;
+  words_.reset(new (std::nothrow) int32_t[count > 0 ? count : 1]);
+  count_ = 0;
+  if (!words_) return false;
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t* p = bytes + 4 * i;
+    words_[i] = int32_t(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) |
+                        (uint32_t(p[3]) << 24));
+  }
+  count_ = count;
+  return true;
+}
+
+ScreenDataError ReadScreenBlock(FILE* file, int32_t screen, ScreenBlock& block) {
+  // The entry must exist and its block lie inside the file, a whole number
+  // of words long.
+  PudEntry entry;
+  if (!LocatePudItem(file, screen, entry)) return ScreenDataError::kRead;
+  if (entry.length == 0 || entry.length % 4 != 0) return ScreenDataError::kRead;
+  std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[entry.length]);
+  if (!bytes) return ScreenDataError::kAllocation;
+  if (std::fseek(file, long(entry.offset), SEEK_SET) != 0) return ScreenDataError::kRead;
+  if (std::fread(bytes.get(), 1, entry.length, file) != entry.length) return ScreenDataError::kRead;
+  if (!block.Assign(bytes.get(), entry.length)) return ScreenDataError::kAllocation;
+  return ScreenDataError::kNone;
+}
+
+namespace {
+
+// The elevator's floors are counted twice: by its side-count word (p1, which
+// the slot accounting uses) and by its zero side words (which its builder and
+// reset use). Both must agree, and every floor's side word must exist.
+bool ElevatorConsistent(const int32_t* params, int32_t paramCount) {
+  if (paramCount < 2) return false;
+  const int32_t floors = params[0];
+  if (floors < 0 || 7 + int64_t(floors) > paramCount) return false;
+  int32_t zeros = 0;
+  for (int32_t j = 0; j < floors; ++j) {
+    if (params[7 + j] == 0) ++zeros;
+  }
+  return params[1] == zeros;
+}
+
+}  // namespace
+
+ScreenDataError LayOutScreenBlock(const int32_t* words, size_t count, ScreenLayout& layout) {
+  layout = ScreenLayout{};
+  if (words == nullptr || count < 1) return ScreenDataError::kRead;
+  bool entrance = false;
+  int64_t nextSlot = 0;
+  size_t at = 1;
+  for (;;) {
+    // Only word 1 of a record start can end the block, and it must exist.
+    if (at + 1 >= count) return ScreenDataError::kRead;
+    if (words[at + 1] == kScreenEndMarker) break;
+    if (count - at < size_t(kScreenRecordWords)) return ScreenDataError::kRead;
+    PlacedRecord placed{};
+    ScreenRecord& r = placed.record;
+    r.word0 = words[at];
+    r.x = words[at + 1];
+    r.y = words[at + 2];
+    r.id = words[at + 3];
+    r.frameOrLayer = words[at + 4];
+    r.kind = words[at + 5];
+    r.rankOrCount = words[at + 6];
+    placed.slot = int32_t(nextSlot);
+    if (r.IsScenery()) {
+      if (r.id < 0 || r.id > kLastAnimationId) return ScreenDataError::kRead;
+      if (r.frameOrLayer < 0 || r.frameOrLayer >= AnimationTable[r.id].frameCount) {
+        return ScreenDataError::kRead;
+      }
+      placed.params = nullptr;
+      placed.paramCount = 0;
+      placed.span = 1;
+      at += kScreenRecordWords;
+    } else {
+      const int32_t n = r.rankOrCount;
+      if (n < 0 || size_t(n) > count - at - kScreenRecordWords) return ScreenDataError::kRead;
+      const ElementTypeRow* row = FindElementType(r.id);
+      if (row == nullptr || row->builder == nullptr) return ScreenDataError::kRead;
+      if (n != row->parameterWords) return ScreenDataError::kRead;
+      placed.params = words + at + kScreenRecordWords;
+      placed.paramCount = n;
+      if (r.id == kTypeElevator && !ElevatorConsistent(placed.params, n)) return ScreenDataError::kRead;
+      placed.span = ElementSpan(r.id, placed.params, n);
+      if (placed.span < 1) return ScreenDataError::kRead;
+      if (r.id == kTypeGnkPad || r.id == kTypeGnkPadWa) layout.creaturePad = true;
+      if (r.id == kTypePela) ++layout.heroineRecords;
+      if (r.id == kTypePelaEnt) entrance = true;
+      at += kScreenRecordWords + size_t(n);
+    }
+    nextSlot += placed.span;
+    if (nextSlot >= kMaxScreenSlots) return ScreenDataError::kRead;
+    layout.records.push_back(placed);
+  }
+  if (entrance && layout.heroineRecords == 0) return ScreenDataError::kRead;
+  if (layout.creaturePad) {
+    if (CreaturePool.build == nullptr) return ScreenDataError::kRead;
+    layout.poolFirst = int32_t(nextSlot);
+    nextSlot += kCreaturePoolSlots;
+  }
+  layout.slotsNeeded = int32_t(nextSlot);
+  if (words[0] < nextSlot || words[0] >= kMaxScreenSlots) return ScreenDataError::kRead;
+  return ScreenDataError::kNone;
+}
+
+void LoadScreenBlock(int32_t screen, ScreenBlock& block, ScreenLayout& layout,
+                     const char* allocationMessage) {
+  ScreenDataError error = ReadScreenBlock(ScreenDataFile, screen, block);
+  if (error == ScreenDataError::kNone) error = LayOutScreenBlock(block.Words(), block.WordCount(), layout);
+  if (error == ScreenDataError::kAllocation) Services().FatalError(allocationMessage, -1);
+  if (error != ScreenDataError::kNone) Services().FatalError(kReadFailure, -1);
+}
+
+int32_t ReadScreenSlotCount(int32_t screen) {
+  ScreenBlock block;
+  ScreenLayout layout;
+  LoadScreenBlock(screen, block, layout, "Error Allocating memory for screen Data");
+  return block.SlotCount();
+}
