@@ -61,7 +61,8 @@ bool ElevatorConsistent(const int32_t* params, int32_t paramCount) {
 
 }  // namespace
 
-ScreenDataError LayOutScreenBlock(const int32_t* words, size_t count, ScreenLayout& layout) {
+ScreenDataError LayOutScreenBlock(const int32_t* words, size_t count, ScreenLayout& layout,
+                                  bool requireBuilders) {
   layout = ScreenLayout{};
   if (words == nullptr || count < 1) return ScreenDataError::kRead;
   bool entrance = false;
@@ -95,7 +96,7 @@ ScreenDataError LayOutScreenBlock(const int32_t* words, size_t count, ScreenLayo
       const int32_t n = r.rankOrCount;
       if (n < 0 || size_t(n) > count - at - kScreenRecordWords) return ScreenDataError::kRead;
       const ElementTypeRow* row = FindElementType(r.id);
-      if (row == nullptr || row->builder == nullptr) return ScreenDataError::kRead;
+      if (row == nullptr || (requireBuilders && row->builder == nullptr)) return ScreenDataError::kRead;
       if (n != row->parameterWords) return ScreenDataError::kRead;
       placed.params = words + at + kScreenRecordWords;
       placed.paramCount = n;
@@ -113,7 +114,7 @@ ScreenDataError LayOutScreenBlock(const int32_t* words, size_t count, ScreenLayo
   }
   if (entrance && layout.heroineRecords == 0) return ScreenDataError::kRead;
   if (layout.creaturePad) {
-    if (CreaturePool.build == nullptr) return ScreenDataError::kRead;
+    if (requireBuilders && CreaturePool.build == nullptr) return ScreenDataError::kRead;
     layout.poolFirst = int32_t(nextSlot);
     nextSlot += kCreaturePoolSlots;
   }

@@ -96,8 +96,11 @@ ScreenDataError ReadScreenBlock(FILE* file, int32_t screen, ScreenBlock& block);
 // count differs from its type's, a creature pad's pool cannot be built, an
 // elevator's side count does not match its floors, a heroine's entrance has
 // no heroine, or the slot count (word 0) is outside 0..kMaxScreenSlots-1 or
-// smaller than the slots given out.
-ScreenDataError LayOutScreenBlock(const int32_t* words, size_t count, ScreenLayout& layout);
+// smaller than the slots given out. With `requireBuilders` false the block is
+// checked as data only (for the data tools): missing builders and a missing
+// creature pool builder are not held against it.
+ScreenDataError LayOutScreenBlock(const int32_t* words, size_t count, ScreenLayout& layout,
+                                  bool requireBuilders = true);
 
 // Reads and lays out screen n of ScreenDataFile; on any failure ends the
 // program through the fatal-error screen with `readMessage` or

@@ -275,6 +275,14 @@ TEST_F(ScreenArchiveTest, TypesWithoutABuilderAreRefused) {
   EXPECT_EQ(Layout(ScreenBuilder().Object(kWall, 0, 0, 5, {}), layout), ScreenDataError::kRead);
   // Types that build nothing are accepted all the same.
   EXPECT_EQ(Layout(ScreenBuilder().Object(kClkPst, 0, 0, 5, {1, 2, 3, 4, 5}), layout), ScreenDataError::kNone);
+  // Checked as data only, the missing builder does not count.
+  const std::vector<int32_t> words = ScreenBuilder().Object(kWall, 0, 0, 5, {}).Words();
+  EXPECT_EQ(LayOutScreenBlock(words.data(), words.size(), layout, false), ScreenDataError::kNone);
+  CreaturePool.build = nullptr;
+  const std::vector<int32_t> pad = ScreenBuilder().Object(34, 0, 0, 5, {1, 2, 3, 4}).Words();
+  EXPECT_EQ(LayOutScreenBlock(pad.data(), pad.size(), layout, true), ScreenDataError::kRead);
+  EXPECT_EQ(LayOutScreenBlock(pad.data(), pad.size(), layout, false), ScreenDataError::kNone);
+  EXPECT_EQ(layout.poolFirst, 2);
 }
 
 class ScreenArchiveDeathTest : public ScreenArchiveTest {};
