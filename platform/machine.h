@@ -85,12 +85,32 @@ uint64_t Now();
 struct MachineOptions {
   bool realTime = false;          // false: virtual clock (tests, replays)
   const char* backend = nullptr;  // "headless", "sdl", or nullptr: from the environment
+  // Real-mode memory mapped from this inherited shared-memory descriptor
+  // (see CreateSharedMemory); -1: private memory, or KDZ_MEMORY_FD when the
+  // backend comes from the environment.
+  int sharedMemoryFd = -1;
+  // The program's own machine: stopped by exit() too, and the text screen
+  // is printed to the terminal when it stops in text mode.
+  bool program = false;
 };
 // Builds the machine (memory, BIOS data, vectors, devices, clock). Tests
 // start and stop one per test; the program does so around main.
+// With backend nullptr the environment chooses (KDZ_BACKEND, default
+// "headless"; KDZ_CLOCK "virtual" or "real", default the backend's own:
+// virtual for headless, real time for sdl). realTime true always means
+// real time. The handlers set with SetVect before the start are kept.
 void StartMachine(const MachineOptions& options = {});
+// Tears the machine down: the backend closes, the handlers of 8 and 9 go
+// back to the machine's own, the real-mode services are dropped.
 void StopMachine();
 bool MachineRunning();
+
+// For a launcher: creates the 1 MiB real-mode memory as a shared-memory
+// object whose descriptor child processes inherit (pass it to the child,
+// e.g. as KDZ_MEMORY_FD, and to this process's StartMachine). Returns the
+// descriptor, or -1 on failure. The first machine to map it sets it up;
+// later ones find it set up and keep its contents.
+int CreateSharedMemory();
 
 // ---- Program ------------------------------------------------------------------
 // The program's own path in DOS form (argv[0] made absolute), for files

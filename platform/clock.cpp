@@ -1,0 +1,97 @@
+// The machine clock: events in time order, delivered at wait points.
+#include <time.h>
+
+#include <algorithm>
+
+#include "platform/machine_state.h"
+
+namespace pc {
+namespace detail {
+
+uint64_t HostNow() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return uint64_t(ts.tv_sec) * kNsPerSecond + uint64_t(ts.tv_nsec);
+}
+
+namespace {
+
+uint64_t RetraceEnd() {
+  const Machine& m = M();
+  if (m.refresh == 0) return kNever;
+  uint64_t end = RefreshStart(m.refresh - 1) + kRetraceNs;
+  return end > m.now ? end : kNever;
+}
+
+uint64_t ScriptTime() {
+  const Machine& m = M();
+  return m.backend ? m.backend->NextInputTime() : kNever;
+}
+
+}  // namespace
+
+uint64_t NextEventTime() {
+  const Machine& m = M();
+  uint64_t t = std::min({NextTickTime(), RefreshStart(m.refresh), RetraceEnd(), NextKeyTime(),
+                         ScriptTime()});
+  return std::max(t, m.now);
+}
+
+// Runs every event due up to `target` in time order (ticks, scripted or
+// host input, keyboard bytes, the refresh), then sets the clock to target.
+// Handlers may wait and so re-enter this; the clock never goes back.
+void AdvanceTo(uint64_t target) {
+  Machine& m = M();
+  if (!m.running) return;
+  if (m.realTime && m.backend) m.backend->Poll(m.now, Sink());
+  for (;;) {
+    uint64_t tick = NextTickTime();
+    uint64_t script = ScriptTime();
+    uint64_t key = NextKeyTime();
+    uint64_t refresh = RefreshStart(m.refresh);
+    uint64_t first = std::min({tick, script, key, refresh});
+    if (first > target) break;
+    m.now = std::max(m.now, first);
+    if (tick == first) {
+      ++m.pitCount;
+      RaiseTick();
+    } else if (script == first) {
+      m.backend->Poll(m.now, Sink());
+    } else if (key == first) {
+      KeyByteDue();
+    } else {
+      ++m.refresh;
+      RefreshStarted();
+    }
+    Deliver();
+    if (!m.running) return;
+  }
+  m.now = std::max(m.now, target);
+}
+
+void ChargeBusRead() {
+  Machine& m = M();
+  uint64_t target = m.now + kBusReadNs;
+  if (m.realTime) target = std::max(target, HostNow() - m.hostStart);
+  AdvanceTo(target);
+}
+
+}  // namespace detail
+
+void Idle() {
+  detail::Machine& m = detail::M();
+  if (!m.running) return;
+  uint64_t next = detail::NextEventTime();
+  if (!m.realTime) {
+    detail::AdvanceTo(next);
+    return;
+  }
+  uint64_t host = detail::HostNow() - m.hostStart;
+  if (next > host && m.backend) m.backend->Wait(next - host);
+  host = detail::HostNow() - m.hostStart;
+  detail::AdvanceTo(std::max(m.now, std::min(host, next)));
+}
+
+uint64_t Now() { return detail::M().now; }
+
+}  // namespace pc

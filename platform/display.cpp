@@ -1,0 +1,71 @@
+// The display refresh: at the start of every refresh the picture in video
+// memory (through the DAC) or text memory goes to the backend when it
+// differs from what was shown last.
+#include <cstring>
+
+#include "platform/machine_state.h"
+
+namespace pc {
+namespace detail {
+namespace {
+
+bool GraphicsMode(uint8_t mode) { return mode == 0x13; }
+
+uint16_t CursorCell() {
+  const Machine& m = M();
+  return uint16_t(m.crtc[0x0E] << 8 | m.crtc[0x0F]);
+}
+
+// The bytes that decide what the monitor shows.
+void Snapshot(std::vector<uint8_t>& out) {
+  const Machine& m = M();
+  const uint8_t* mem = Memory();
+  out.clear();
+  out.push_back(m.videoMode);
+  if (GraphicsMode(m.videoMode)) {
+    out.insert(out.end(), mem + kVideoMemory, mem + kVideoMemory + 64000);
+    out.insert(out.end(), m.dac, m.dac + 768);
+  } else {
+    out.insert(out.end(), mem + kTextMemory, mem + kTextMemory + 4000);
+    uint16_t cell = CursorCell();
+    out.push_back(uint8_t(cell));
+    out.push_back(uint8_t(cell >> 8));
+    out.push_back(m.crtc[0x0A] & 0x20);
+  }
+}
+
+}  // namespace
+
+Picture CurrentPicture() {
+  const Machine& m = M();
+  uint8_t* mem = Memory();
+  Picture p;
+  p.mode = m.videoMode;
+  p.dac = m.dac;
+  p.font = FontBits();
+  p.time = m.now;
+  if (GraphicsMode(m.videoMode)) {
+    p.pixels = mem + kVideoMemory;
+  } else {
+    p.text = mem + kTextMemory;
+    uint16_t cell = CursorCell();
+    p.cursorColumn = cell % 80;
+    p.cursorRow = cell / 80;
+    p.cursorVisible = !(m.crtc[0x0A] & 0x20) && cell < 2000;
+  }
+  return p;
+}
+
+void RefreshStarted() {
+  Machine& m = M();
+  if (!m.backend) return;
+  static thread_local std::vector<uint8_t> now;
+  Snapshot(now);
+  if (m.presentedOnce && now == m.shown) return;
+  m.shown.swap(now);
+  m.presentedOnce = true;
+  m.backend->Present(CurrentPicture());
+}
+
+}  // namespace detail
+}  // namespace pc

@@ -1,0 +1,293 @@
+#include "platform/headless/headless_backend.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/headless/png_writer.h"
+#include "platform/headless/script.h"
+#include "platform/machine_state.h"
+#include "platform/render.h"
+
+namespace pc {
+namespace {
+
+struct Event {
+  enum Kind { kByte, kMouse, kButtons, kStick, kFire, kShot } kind;
+  uint64_t at;
+  uint64_t order;  // keeps events of one time in the order given
+  int a = 0, b = 0;
+  double x = 0, y = 0;
+  std::string path;
+};
+
+class HeadlessBackend;
+HeadlessBackend* g_active = nullptr;
+
+class HeadlessBackend final : public Backend {
+ public:
+  explicit HeadlessBackend(const HeadlessConfig& config) : config_(config) {
+    g_active = this;
+    if (!config_.framesPath.empty()) {
+      frames_ = std::fopen(config_.framesPath.c_str(), "w");
+      if (!frames_) std::fprintf(stderr, "kdz: cannot write %s\n", config_.framesPath.c_str());
+    }
+    if (!config_.scriptPath.empty()) {
+      std::ifstream in(config_.scriptPath);
+      std::stringstream text;
+      text << in.rdbuf();
+      std::string error;
+      if (!in) {
+        std::fprintf(stderr, "kdz: cannot read script %s\n", config_.scriptPath.c_str());
+      } else if (!Load(text.str(), &error)) {
+        std::fprintf(stderr, "kdz: %s: %s\n", config_.scriptPath.c_str(), error.c_str());
+      }
+    }
+  }
+
+  ~HeadlessBackend() override {
+    if (frames_) std::fclose(frames_);
+    if (g_active == this) g_active = nullptr;
+  }
+
+  const char* Name() const override { return "headless"; }
+  bool HasPointer() const override { return config_.pointer; }
+  bool HasStick() const override { return config_.stick; }
+  bool PrefersRealTime() const override { return false; }
+
+  void Present(const Picture& picture) override {
+    RenderPicture(picture, shown_);
+    uint64_t hash = HashImage(shown_);
+    frameLog_.push_back({picture.time, hash});
+    if (frames_) {
+      std::fprintf(frames_, "%" PRIu64 " %016" PRIx64 "\n", TicksOf(picture.time), hash);
+    }
+  }
+
+  void Poll(uint64_t now, InputSink& sink) override {
+    while (!events_.empty() && events_.front().at <= now) {
+      Event e = events_.front();
+      events_.erase(events_.begin());
+      switch (e.kind) {
+        case Event::kByte: sink.ScanCode(uint8_t(e.a)); break;
+        case Event::kMouse: sink.Pointer(double(e.a) / 320.0, double(e.b) / 200.0); break;
+        case Event::kButtons: sink.PointerButtons(unsigned(e.a)); break;
+        case Event::kStick:
+          sink.StickAxis(e.a, 0, e.x);
+          sink.StickAxis(e.a, 1, e.y);
+          break;
+        case Event::kFire: sink.StickButton(e.a, e.b != 0); break;
+        case Event::kShot:
+          if (!Shot(e.path.c_str())) std::fprintf(stderr, "kdz: cannot write %s\n", e.path.c_str());
+          break;
+      }
+    }
+  }
+
+  uint64_t NextInputTime() const override {
+    return events_.empty() ? detail::kNever : events_.front().at;
+  }
+
+  void Wait(uint64_t ns) override {
+    timespec ts{time_t(ns / 1000000000ull), long(ns % 1000000000ull)};
+    nanosleep(&ts, nullptr);
+  }
+
+  void Add(Event e) {
+    e.order = next_++;
+    auto pos = std::upper_bound(events_.begin(), events_.end(), e, [](const Event& l, const Event& r) {
+      return l.at != r.at ? l.at < r.at : l.order < r.order;
+    });
+    events_.insert(pos, std::move(e));
+  }
+
+  bool Load(const std::string& text, std::string* error);
+
+  bool Shot(const char* path) const {
+    if (shown_.rgb.empty()) {
+      RgbImage now;
+      RenderPicture(detail::CurrentPicture(), now);
+      return WritePng(path, now);
+    }
+    return WritePng(path, shown_);
+  }
+
+  const std::vector<headless::FrameRecord>& FrameLog() const { return frameLog_; }
+  HeadlessConfig& Config() { return config_; }
+
+  static uint64_t TicksOf(uint64_t ns) {
+    return uint64_t((unsigned __int128)ns * detail::kPitHz / (8522ull * detail::kNsPerSecond));
+  }
+
+ private:
+  HeadlessConfig config_;
+  FILE* frames_ = nullptr;
+  std::vector<Event> events_;
+  uint64_t next_ = 0;
+  RgbImage shown_;
+  std::vector<headless::FrameRecord> frameLog_;
+};
+
+bool Fail(std::string* error, int line, const std::string& what) {
+  if (error) *error = "line " + std::to_string(line) + ": " + what;
+  return false;
+}
+
+bool HeadlessBackend::Load(const std::string& text, std::string* error) {
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    std::istringstream in(line);
+    std::string first;
+    if (!(in >> first) || first[0] == '#') continue;
+    char* end = nullptr;
+    unsigned long long tick = std::strtoull(first.c_str(), &end, 10);
+    if (!end || *end || !std::isdigit(static_cast<unsigned char>(first[0]))) return Fail(error, number, "tick expected");
+    uint64_t at = headless::TickTime(tick);
+    std::string verb;
+    in >> verb;
+    Event e{};
+    e.at = at;
+    if (verb == "down" || verb == "up" || verb == "press") {
+      std::string key;
+      in >> key;
+      std::vector<uint8_t> codes = headless::KeyCodes(key);
+      if (codes.empty()) return Fail(error, number, "unknown key '" + key + "'");
+      if (verb != "up") {
+        for (uint8_t c : codes) { e.kind = Event::kByte; e.a = c; Add(e); }
+      }
+      if (verb != "down") {
+        for (size_t i = 0; i < codes.size(); ++i) {
+          e.kind = Event::kByte;
+          e.a = i + 1 == codes.size() ? codes[i] | 0x80 : codes[i];
+          Add(e);
+        }
+      }
+    } else if (verb == "byte") {
+      std::string v;
+      in >> v;
+      unsigned long b = std::strtoul(v.c_str(), &end, 16);
+      if (v.empty() || *end || b > 0xFF) return Fail(error, number, "byte in hex expected");
+      e.kind = Event::kByte;
+      e.a = int(b);
+      Add(e);
+    } else if (verb == "mouse") {
+      if (!(in >> e.a >> e.b)) return Fail(error, number, "mouse x y expected");
+      e.kind = Event::kMouse;
+      Add(e);
+    } else if (verb == "buttons") {
+      if (!(in >> e.a) || e.a < 0 || e.a > 7) return Fail(error, number, "buttons mask 0-7 expected");
+      e.kind = Event::kButtons;
+      Add(e);
+    } else if (verb == "stick") {
+      if (!(in >> e.a >> e.x >> e.y) || e.a < 0 || e.a > 1) return Fail(error, number, "stick n x y expected");
+      e.kind = Event::kStick;
+      Add(e);
+    } else if (verb == "fire") {
+      std::string state;
+      if (!(in >> e.a >> state) || e.a < 0 || e.a > 3 || (state != "down" && state != "up")) {
+        return Fail(error, number, "fire b down|up expected");
+      }
+      e.kind = Event::kFire;
+      e.b = state == "down";
+      Add(e);
+    } else if (verb == "shot") {
+      if (!(in >> e.path)) return Fail(error, number, "file name expected");
+      e.kind = Event::kShot;
+      Add(e);
+    } else {
+      return Fail(error, number, "unknown event '" + verb + "'");
+    }
+    std::string rest;
+    if (in >> rest) return Fail(error, number, "unexpected '" + rest + "'");
+  }
+  return true;
+}
+
+HeadlessBackend* Active() { return g_active; }
+
+bool Flag(const char* name, bool fallback) {
+  const char* v = std::getenv(name);
+  if (!v || !*v) return fallback;
+  return std::strcmp(v, "0") != 0;
+}
+
+}  // namespace
+
+HeadlessConfig HeadlessConfigFromEnvironment() {
+  HeadlessConfig c;
+  if (const char* v = std::getenv("KDZ_SCRIPT")) c.scriptPath = v;
+  if (const char* v = std::getenv("KDZ_FRAMES")) c.framesPath = v;
+  c.pointer = Flag("KDZ_MOUSE", true);
+  c.stick = Flag("KDZ_STICK", false);
+  return c;
+}
+
+std::unique_ptr<Backend> MakeHeadlessBackend(const HeadlessConfig& config) {
+  return std::make_unique<HeadlessBackend>(config);
+}
+
+namespace headless {
+
+uint64_t TickTime(uint64_t tick) {
+  return uint64_t((unsigned __int128)tick * 8522u * detail::kNsPerSecond / detail::kPitHz);
+}
+
+bool LoadScript(const std::string& text, std::string* error) {
+  if (!Active()) {
+    if (error) *error = "no headless machine is running";
+    return false;
+  }
+  return Active()->Load(text, error);
+}
+
+namespace {
+void Queue(Event e) {
+  if (Active()) Active()->Add(std::move(e));
+}
+}  // namespace
+
+void KeyByteAt(uint64_t at, uint8_t byte) { Queue({Event::kByte, at, 0, byte, 0, 0, 0, {}}); }
+void MouseAt(uint64_t at, int x, int y) { Queue({Event::kMouse, at, 0, x, y, 0, 0, {}}); }
+void MouseButtonsAt(uint64_t at, unsigned buttons) { Queue({Event::kButtons, at, 0, int(buttons & 7), 0, 0, 0, {}}); }
+void StickAt(uint64_t at, int stick, double x, double y) { Queue({Event::kStick, at, 0, stick, 0, x, y, {}}); }
+void StickButtonAt(uint64_t at, int button, bool down) { Queue({Event::kFire, at, 0, button, down ? 1 : 0, 0, 0, {}}); }
+void ShotAt(uint64_t at, const std::string& path) { Queue({Event::kShot, at, 0, 0, 0, 0, 0, path}); }
+
+void SetPointerPresent(bool present) {
+  if (Active()) Active()->Config().pointer = present;
+  detail::M().mousePresent = present;
+}
+
+void SetStickPresent(bool present) {
+  if (Active()) Active()->Config().stick = present;
+}
+
+const std::vector<FrameRecord>& Frames() {
+  static const std::vector<FrameRecord> none;
+  return Active() ? Active()->FrameLog() : none;
+}
+
+bool SaveScreenshot(const char* path) { return Active() && Active()->Shot(path); }
+
+void RunUntil(uint64_t until) {
+  while (MachineRunning() && Now() < until) {
+    uint64_t next = detail::NextEventTime();
+    if (next > until) {
+      detail::AdvanceTo(until);
+    } else {
+      Idle();
+    }
+  }
+}
+
+void RunTicks(uint64_t ticks) { RunUntil(Now() + TickTime(ticks)); }
+
+}  // namespace headless
+}  // namespace pc

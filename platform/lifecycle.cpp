@@ -1,0 +1,157 @@
+// Starting and stopping the machine, choosing its backend and clock, and
+// the program's exit.
+#include <sys/mman.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/headless/headless_backend.h"
+#include "platform/machine_state.h"
+#include "platform/real_mode_services.h"
+#include "platform/text_screen.h"
+
+namespace pc {
+namespace detail {
+
+Machine& M() {
+  static Machine machine;
+  return machine;
+}
+
+namespace {
+
+bool g_exitHooked = false;
+
+const char* Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v ? v : nullptr;
+}
+
+void AtExit() {
+  if (M().running && M().program) StopMachine();
+}
+
+// Start-up date and time of day: a fixed day in virtual time, the host's
+// local clock (like a PC's CMOS clock) in real time.
+void SetStartDate(bool realTime) {
+  Machine& m = M();
+  if (!realTime) {
+    m.year = 1994;
+    m.month = 6;
+    m.day = 1;
+    SetBiosTicks(kTicksPerDay / 2);  // noon
+    return;
+  }
+  time_t t = time(nullptr);
+  tm local{};
+  localtime_r(&t, &local);
+  m.year = uint16_t(local.tm_year + 1900);
+  m.month = uint8_t(local.tm_mon + 1);
+  m.day = uint8_t(local.tm_mday);
+  uint64_t seconds = uint64_t(local.tm_hour) * 3600 + uint64_t(local.tm_min) * 60 + uint64_t(local.tm_sec);
+  SetBiosTicks(uint32_t(seconds * kPitHz / 65536));
+}
+
+}  // namespace
+}  // namespace detail
+
+void StartMachine(const MachineOptions& options) {
+  using namespace detail;
+  if (M().running) StopMachine();
+  Machine& m = M();
+  m = Machine{};
+
+  bool fromEnvironment = options.backend == nullptr;
+  std::string backendName = options.backend ? options.backend : "headless";
+  if (fromEnvironment && Env("KDZ_BACKEND")) backendName = Env("KDZ_BACKEND");
+  if (backendName != "headless") std::fprintf(stderr, "kdz: backend %s not available, running headless\n", backendName.c_str());
+  if (!m.backend) m.backend = MakeHeadlessBackend(fromEnvironment ? HeadlessConfigFromEnvironment() : HeadlessConfig{});
+
+  bool realTime = m.backend->PrefersRealTime();
+  if (fromEnvironment && Env("KDZ_CLOCK")) realTime = std::strcmp(Env("KDZ_CLOCK"), "real") == 0;
+  if (options.realTime) realTime = true;
+  m.realTime = realTime;
+  m.program = options.program;
+
+  int fd = options.sharedMemoryFd;
+  if (fd < 0 && fromEnvironment && Env("KDZ_MEMORY_FD")) {
+    char* end = nullptr;
+    long v = std::strtol(Env("KDZ_MEMORY_FD"), &end, 10);
+    if (end && *end == 0 && v >= 0 && v < 65536) fd = int(v);
+  }
+  bool shared = fd >= 0 && MapShared(fd);
+  if (fd >= 0 && !shared) std::fprintf(stderr, "kdz: cannot map the shared real-mode memory, using private memory\n");
+  m.sharedFd = shared ? fd : -1;
+  InitMemory(shared);
+
+  ResetPorts();
+  ResetInterrupts();
+  ResetBios();
+  SetStartDate(realTime);
+  m.mousePresent = m.backend->HasPointer();
+  m.hostStart = HostNow();
+  m.now = 0;
+  m.running = true;
+  if (m.program && !g_exitHooked) {
+    g_exitHooked = true;
+    std::atexit(AtExit);
+  }
+}
+
+void StopMachine() {
+  using namespace detail;
+  Machine& m = M();
+  if (!m.running) return;
+  Picture last = CurrentPicture();
+  m.backend->Finish(last);
+  if (m.program && last.text) {
+    std::fflush(stdout);
+    std::string text = TextScreenToUtf8(last.text);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+  }
+  m.running = false;
+  m.backend.reset();
+  ClearRealModeServices();
+  ResetVectors();
+  ReleaseMemory();
+}
+
+bool MachineRunning() { return detail::M().running; }
+
+int CreateSharedMemory() {
+  int fd = memfd_create("kdz-real-mode", 0);  // no close-on-exec: children inherit it
+  if (fd < 0) return -1;
+  if (ftruncate(fd, kMemorySize) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+const char* ProgramPath() {
+  static char path[4096];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) n = 0;
+  path[n] = 0;
+  for (char* p = path; *p; ++p) {
+    if (*p == '/') *p = '\\';
+  }
+  return path;
+}
+
+bool ProbeMemory(size_t bytes) {
+  // The machine offers at most 1 GiB to a program; beyond that the answer
+  // is no without asking the host.
+  if (bytes > (size_t(1) << 30)) return false;
+  void* p = std::malloc(bytes);
+  if (!p) return false;
+  std::free(p);
+  return true;
+}
+
+}  // namespace pc

@@ -1,0 +1,119 @@
+// Real-mode memory: the 1 MiB array, the vector table, conventional blocks
+// and the ROM area with the character set.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "platform/machine_state.h"
+
+namespace pc {
+namespace detail {
+namespace {
+
+alignas(64) uint8_t g_private[kMemorySize];
+uint8_t* g_memory = g_private;
+
+const char kSignature[] = "KDZ-PC";
+
+void BuildRom() {
+  uint8_t* mem = g_memory;
+  std::memset(mem + kRomBase, 0xFF, kMemorySize - kRomBase);
+  const uint8_t* font = FontBits();
+  std::memcpy(mem + kFontLow, font, 128 * 8);
+  std::memcpy(mem + kFontHigh, font + 128 * 8, 128 * 8);
+  mem[kIretStub] = 0xCF;  // IRET
+  std::memcpy(mem + kRomSignature, kSignature, sizeof kSignature);
+}
+
+}  // namespace
+
+const uint8_t* FontBits() {
+  static const auto bits = [] {
+    std::array<uint8_t, 256 * 8> b{};
+    for (int c = 0; c < 256; ++c) {
+      for (int row = 0; row < 8; ++row) {
+        const char* line = kFontGlyphs[c][row];
+        for (int x = 0; x < 8; ++x) {
+          if (line[x] == '#') b[c * 8 + row] |= uint8_t(0x80 >> x);
+        }
+      }
+    }
+    return b;
+  }();
+  return bits.data();
+}
+
+uint8_t* Memory() { return g_memory; }
+
+void InitMemory(bool keepContents) {
+  if (keepContents && std::memcmp(g_memory + kRomSignature, kSignature, sizeof kSignature) == 0) {
+    return;  // memory set up by the process that shares it with us
+  }
+  std::memset(g_memory, 0, kMemorySize);
+  BuildRom();
+  // Every vector points at an IRET in ROM, as after a plain boot; the two
+  // character-table vectors are data pointers set by the mode set.
+  for (int n = 0; n < 256; ++n) SetRealVector(n, 0xF0000000u | (kIretStub - kRomBase));
+  for (int n = 0x60; n <= 0x67; ++n) SetRealVector(n, 0);  // user vectors start empty
+  SetRealVector(0x43, 0xF0000000u | (kFontLow - kRomBase));
+  SetRealVector(0x1F, 0xF0000000u | (kFontHigh - kRomBase));
+  // BIOS data area: 80 columns, colour text mode, 25 rows.
+  uint8_t* mem = g_memory;
+  mem[0x449] = 0x03;
+  mem[0x44A] = 80;
+  mem[0x484] = 24;
+  mem[0x485] = 8;
+}
+
+bool MapShared(int fd) {
+  void* p = mmap(nullptr, kMemorySize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (p == MAP_FAILED) return false;
+  g_memory = static_cast<uint8_t*>(p);
+  return true;
+}
+
+void ReleaseMemory() {
+  if (g_memory != g_private) {
+    munmap(g_memory, kMemorySize);
+    g_memory = g_private;
+  }
+  M().blocks.clear();
+}
+
+}  // namespace detail
+
+uint8_t* Linear(uint32_t addr) {
+  return detail::Memory() + (addr & (kMemorySize - 1));
+}
+
+uint32_t GetRealVector(int n) {
+  const uint8_t* v = detail::Memory() + (n & 0xFF) * 4;
+  return uint32_t(v[0]) | uint32_t(v[1]) << 8 | uint32_t(v[2]) << 16 | uint32_t(v[3]) << 24;
+}
+
+void SetRealVector(int n, uint32_t segoff) {
+  uint8_t* v = detail::Memory() + (n & 0xFF) * 4;
+  for (int i = 0; i < 4; ++i) v[i] = uint8_t(segoff >> (8 * i));
+}
+
+uint16_t AllocConventional(uint32_t bytes) {
+  auto& blocks = detail::M().blocks;
+  uint32_t paras = (bytes + 15) / 16;
+  if (paras == 0) paras = 1;
+  if (paras > (detail::kConventionalHigh - detail::kConventionalLow) / 16) return 0;
+  uint32_t seg = detail::kConventionalLow / 16;
+  for (const auto& [s, n] : blocks) {
+    if (s >= seg + paras) break;
+    seg = std::max<uint32_t>(seg, uint32_t(s) + n);
+  }
+  if ((seg + paras) * 16 > detail::kConventionalHigh) return 0;
+  blocks[uint16_t(seg)] = uint16_t(paras);
+  return uint16_t(seg);
+}
+
+void FreeConventional(uint16_t segment) { detail::M().blocks.erase(segment); }
+
+}  // namespace pc
