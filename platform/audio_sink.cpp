@@ -115,7 +115,7 @@ std::unique_ptr<AudioSink> OpenAudioSink() {
   const char* capture = std::getenv("KDZ_AUDIO_WAV");
   if (capture != nullptr && *capture != '\0') return OpenWavCaptureSink(capture);
   const char* backend = std::getenv("KDZ_BACKEND");
-  if (backend != nullptr && std::strcmp(backend, "sdl") != 0) return nullptr;
+  if (backend == nullptr || std::strcmp(backend, "sdl") != 0) return nullptr;
   return OpenSdlAudioSink();
 }
 

@@ -30,8 +30,8 @@ std::unique_ptr<AudioSink> OpenSdlAudioSink(int rate = kAudioSinkRate);
 
 // The machine's sound output as its environment chooses it:
 //   KDZ_AUDIO_WAV=<file>  capture to that WAV file (any backend);
-//   otherwise the SDL audio device when the backend is SDL ("KDZ_BACKEND"
-//   unset or "sdl" and a display or audio driver available), else none.
+//   otherwise the SDL audio device when the backend is SDL (KDZ_BACKEND=sdl)
+//   and the host has one, else none.
 // Null means silence: the kit still runs, its output goes nowhere.
 std::unique_ptr<AudioSink> OpenAudioSink();
 

@@ -1,0 +1,152 @@
+#include "platform/sound_kit_resident.h"
+
+#include <linux/futex.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <thread>
+
+#include "platform/real_mode_services.h"
+
+namespace pc {
+namespace {
+
+// The call channel, right after the entry's paragraph.
+constexpr char kChannelMagic[8] = {'S', 'T', 'K', 'C', 'H', 'A', 'N', '1'};
+constexpr uint32_t kIdle = 0, kRequest = 1, kDone = 2;
+
+struct Channel {
+  char magic[8];
+  uint32_t state;   // futex word: kIdle, kRequest, kDone
+  uint32_t holder;  // process id of the program holding the kit
+  uint32_t eax, ebx, ecx, edx, esi, edi;
+  uint16_t ds, es;
+  uint32_t cflag;
+};
+static_assert(sizeof(Channel) == 48);
+constexpr size_t kEntryBytes = kSoundKitEntrySize + sizeof(Channel);
+
+Channel* ChannelAt(uint32_t entryLinear) { return reinterpret_cast<Channel*>(Linear(entryLinear + kSoundKitEntrySize)); }
+
+void FutexWait(uint32_t* word, uint32_t expected, long ns) {
+  timespec ts{0, ns};
+  syscall(SYS_futex, word, FUTEX_WAIT, expected, &ts, nullptr, 0);
+}
+void FutexWake(uint32_t* word) { syscall(SYS_futex, word, FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0); }
+
+void PutRegs(Channel& c, const Regs& r) {
+  c.eax = r.eax, c.ebx = r.ebx, c.ecx = r.ecx, c.edx = r.edx, c.esi = r.esi, c.edi = r.edi;
+  c.ds = r.ds, c.es = r.es, c.cflag = r.cflag;
+}
+void GetRegs(const Channel& c, Regs& r) {
+  r.eax = c.eax, r.ebx = c.ebx, r.ecx = c.ecx, r.edx = c.edx, r.esi = c.esi, r.edi = c.edi;
+  r.ds = c.ds, r.es = c.es, r.cflag = c.cflag;
+}
+
+// The holder's side: one thread answering the child's calls.
+struct Service {
+  uint32_t entry = 0;  // far address, 0 when not installed
+  std::atomic<bool> stop{false};
+  std::thread thread;
+};
+Service g_service;
+
+void Serve(uint32_t entryLinear) {
+  Channel* c = ChannelAt(entryLinear);
+  std::atomic_ref<uint32_t> state(c->state);
+  while (!g_service.stop.load()) {
+    uint32_t s = state.load(std::memory_order_acquire);
+    if (s != kRequest) {
+      FutexWait(&c->state, s, 50000000);  // 50 ms, to notice the stop
+      continue;
+    }
+    Regs regs;
+    GetRegs(*c, regs);
+    SoundKitDispatcher(regs);
+    PutRegs(*c, regs);
+    state.store(kDone, std::memory_order_release);
+    FutexWake(&c->state);
+  }
+}
+
+}  // namespace
+
+SoundKit& ResidentSoundKit() {
+  static SoundKit kit;
+  return kit;
+}
+
+void SoundKitDispatcher(Regs& regs) { ResidentSoundKit().Call(regs); }
+uint16_t SoundKitShutdown() { return ResidentSoundKit().Shutdown(); }
+uint16_t SoundKitStopTimer() { return ResidentSoundKit().StopTimer(); }
+
+uint32_t InstallSoundKitEntry() {
+  if (!MachineRunning()) return 0;
+  RemoveSoundKitEntry();
+  const uint32_t far = FarPointer(kSoundKitEntrySegment, kSoundKitEntryOffset);
+  const uint32_t linear = FarToLinear(far);
+  uint8_t* entry = Linear(linear);
+  std::memset(entry, 0, kEntryBytes);
+  std::memcpy(entry, kSoundKitEntryCode, sizeof kSoundKitEntryCode);
+  Channel* c = ChannelAt(linear);
+  c->holder = uint32_t(getpid());
+  std::atomic_ref<uint32_t>(c->state).store(kIdle, std::memory_order_release);
+  std::memcpy(c->magic, kChannelMagic, sizeof kChannelMagic);
+  RegisterRealModeService(far, SoundKitDispatcher);
+  g_service.entry = far;
+  g_service.stop = false;
+  g_service.thread = std::thread(Serve, linear);
+  return far;
+}
+
+void RemoveSoundKitEntry() {
+  if (g_service.entry == 0) return;
+  g_service.stop = true;
+  const uint32_t linear = FarToLinear(g_service.entry);
+  if (g_service.thread.joinable()) {
+    FutexWake(&ChannelAt(linear)->state);
+    g_service.thread.join();
+  }
+  if (MachineRunning()) {
+    UnregisterRealModeService(g_service.entry);
+    std::memset(Linear(linear), 0, kEntryBytes);
+  }
+  g_service.entry = 0;
+}
+
+bool ForwardSoundKitCall(uint32_t segoff, Regs& regs) {
+  const uint32_t linear = FarToLinear(segoff);
+  if (linear + kEntryBytes > kMemorySize) return false;
+  if (std::memcmp(Linear(linear), kSoundKitEntryCode, sizeof kSoundKitEntryCode) != 0) return false;
+  Channel* c = ChannelAt(linear);
+  if (std::memcmp(c->magic, kChannelMagic, sizeof kChannelMagic) != 0) return false;
+  const pid_t holder = pid_t(c->holder);
+  if (holder <= 0 || holder == getpid()) return false;
+  std::atomic_ref<uint32_t> state(c->state);
+  PutRegs(*c, regs);
+  state.store(kRequest, std::memory_order_release);
+  FutexWake(&c->state);
+  while (state.load(std::memory_order_acquire) != kDone) {
+    FutexWait(&c->state, kRequest, 100000000);  // 100 ms
+    if (state.load(std::memory_order_acquire) != kDone && kill(holder, 0) != 0 && errno == ESRCH) {
+      // The holder is gone: the call fails like a refused one.
+      state.store(kIdle, std::memory_order_release);
+      regs.set_ax(0);
+      regs.cflag = 1;
+      return true;
+    }
+  }
+  GetRegs(*c, regs);
+  state.store(kIdle, std::memory_order_release);
+  return true;
+}
+
+void ConnectSoundKitChannel() { SetRealModeForwarder(ForwardSoundKitCall); }
+
+}  // namespace pc

@@ -1,0 +1,564 @@
+// The sound kit's resident part, in-process: images, voices and their
+// priorities, levels, songs moved only by ticks, and the register interface.
+#include "platform/sound_kit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/machine.h"
+#include "platform/sound_kit_midi.h"
+#include "platform/sound_kit_synth.h"
+#include "platform/sound_kit_wave.h"
+#include "tests/fixtures/sound_kit_images.h"
+
+namespace {
+
+using namespace kit_images;
+using pc::SoundKit;
+using Op = pc::SoundKitFunctionTable;
+
+// Keeps every frame the kit renders.
+struct CaptureSink final : pc::AudioSink {
+  explicit CaptureSink(std::vector<int16_t>* out, int rate = 8000) : out_(out), rate_(rate) {}
+  int SampleRate() const override { return rate_; }
+  void Write(const int16_t* samples, size_t frames) override { out_->insert(out_->end(), samples, samples + 2 * frames); }
+  std::vector<int16_t>* out_;
+  int rate_;
+};
+
+// Records what a song sends to the synthesizer.
+struct RecordingSynth final : pc::SoundKitSynth {
+  struct Sent {
+    uint8_t status, d1, d2;
+  };
+  std::vector<Sent> events;
+  int resets = 0;
+  void Event(uint8_t s, uint8_t a, uint8_t b) override { events.push_back({s, a, b}); }
+  void Reset() override { ++resets; }
+  void Render(float* l, float* r, size_t n) override {
+    for (size_t i = 0; i < n; ++i) {
+      l[i] += 0.5f;
+      r[i] += 0.5f;
+    }
+  }
+  int NoteOns() const {
+    int n = 0;
+    for (const Sent& e : events) n += (e.status & 0xF0) == 0x90 && e.d2 > 0;
+    return n;
+  }
+};
+
+pc::SoundKitHardwareRequest Request(uint16_t port = 0x220) {
+  pc::SoundKitHardwareRequest r{};
+  r.port = port;
+  r.dma = 1;
+  r.irq = 7;
+  return r;
+}
+
+pc::SoundKitSettings Settings(uint16_t voices = 16) {
+  pc::SoundKitSettings s{};
+  s.useMusic = 1;
+  s.useDigitized = 8;
+  s.playbackRate = 8000;
+  s.maxSounds = voices;
+  s.externalTick = 1;
+  return s;
+}
+
+class SoundKitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pc::StartMachine({});
+    synth_ = std::make_shared<RecordingSynth>();
+    kit_ = std::make_unique<SoundKit>([this] { return std::make_unique<CaptureSink>(&out_); },
+                                      [this](int) { return synth_; });
+  }
+  void TearDown() override {
+    kit_.reset();
+    pc::StopMachine();
+  }
+  void Init(uint16_t port = 0x220, uint16_t voices = 16) {
+    pc::SoundKitHardwareDescription d{};
+    ASSERT_EQ(kit_->Detect(Request(port), d), 1);
+    ASSERT_EQ(kit_->Init(d, Settings(voices)), 1);
+  }
+  uint16_t Play(const std::vector<uint8_t>& image, uint16_t priority, uint16_t repeat = 1, uint16_t previous = 0) {
+    return kit_->PlaySound(image.data(), image.size(), repeat, priority, previous);
+  }
+  // A long constant sound: never ends within a test.
+  static std::vector<uint8_t> Long(int16_t value = 8000) { return Wave(std::vector<int16_t>(8000, value)); }
+
+  std::vector<int16_t> out_;
+  std::shared_ptr<RecordingSynth> synth_;
+  std::unique_ptr<SoundKit> kit_;
+};
+
+// ---- Images -----------------------------------------------------------------
+
+TEST(SoundKitWaveTest, ReadsBothSampleSizesAndSkipsPadding) {
+  pc::SoundKitWave w;
+  auto img16 = Wave({0, 16384, -16384}, 11025, 16, 200);
+  ASSERT_EQ(img16.size(), 200u);
+  ASSERT_TRUE(pc::ParseSoundKitWave(img16.data(), img16.size(), w));
+  EXPECT_EQ(w.rate, 11025u);
+  ASSERT_EQ(w.samples.size(), 3u);
+  EXPECT_FLOAT_EQ(w.samples[1], 0.5f);
+  EXPECT_FLOAT_EQ(w.samples[2], -0.5f);
+
+  auto img8 = Wave({0, 16384, -16384}, 8000, 8);
+  ASSERT_TRUE(pc::ParseSoundKitWave(img8.data(), img8.size(), w));
+  ASSERT_EQ(w.samples.size(), 3u);
+  EXPECT_FLOAT_EQ(w.samples[0], 0.0f);
+  EXPECT_FLOAT_EQ(w.samples[1], 0.5f);
+  EXPECT_FLOAT_EQ(w.samples[2], -0.5f);
+}
+
+TEST(SoundKitWaveTest, RefusesWhatItCannotPlay) {
+  pc::SoundKitWave w;
+  auto stereo = Wave({1, 2}, 8000, 16, 0, 2);
+  EXPECT_FALSE(pc::ParseSoundKitWave(stereo.data(), stereo.size(), w));
+  auto good = Wave({1, 2, 3, 4});
+  // Cut inside the data chunk: the chunk runs past the image.
+  EXPECT_FALSE(pc::ParseSoundKitWave(good.data(), good.size() - 2, w));
+  // Not a RIFF at all.
+  std::vector<uint8_t> junk(64, 'x');
+  EXPECT_FALSE(pc::ParseSoundKitWave(junk.data(), junk.size(), w));
+  // A chunk size near 4 GiB must not wrap the bounds check.
+  auto huge = good;
+  uint32_t big = 0xFFFFFFF0u;
+  std::memcpy(&huge[40], &big, 4);
+  EXPECT_FALSE(pc::ParseSoundKitWave(huge.data(), huge.size(), w));
+  EXPECT_EQ(w.samples.size(), 0u);
+}
+
+TEST(SoundKitMidiTest, TimesEventsThroughTheTempoMapAndSkipsPadding) {
+  // 96 ticks a quarter; 120 bpm (500,000 us) then 60 bpm from tick 96.
+  auto song = Song({Track({Tempo(0, 500000), Tempo(96, 1000000)}),
+                    Track({NoteOn(48, 0, 60), NoteOff(96, 0, 60), NoteOn(96, 0, 62)})},
+                   96, 1, 500);
+  ASSERT_EQ(song.size(), 500u);
+  pc::SoundKitSong s;
+  ASSERT_TRUE(pc::ParseSoundKitSong(song.data(), song.size(), s));
+  ASSERT_EQ(s.events.size(), 3u);
+  EXPECT_DOUBLE_EQ(s.events[0].timeUs, 250000);    // 48 ticks at 120 bpm
+  EXPECT_DOUBLE_EQ(s.events[1].timeUs, 1000000);   // tick 144: 96 at 120 + 48 at 60
+  EXPECT_DOUBLE_EQ(s.events[2].timeUs, 2000000);   // tick 240
+  EXPECT_DOUBLE_EQ(s.lengthUs, 2000000);
+}
+
+TEST(SoundKitMidiTest, RunningStatusAndMalformedFiles) {
+  // Running status: the second note-on leaves out its status byte.
+  std::vector<uint8_t> body = {0x00, 0x90, 60, 100, 0x10, 64, 100, 0x00, 0xFF, 0x2F, 0x00};
+  std::vector<uint8_t> track = {'M', 'T', 'r', 'k', 0, 0, 0, uint8_t(body.size())};
+  track.insert(track.end(), body.begin(), body.end());
+  auto song = Song({track}, 96, 0);
+  pc::SoundKitSong s;
+  ASSERT_TRUE(pc::ParseSoundKitSong(song.data(), song.size(), s));
+  ASSERT_EQ(s.events.size(), 2u);
+  EXPECT_EQ(s.events[1].status, 0x90);
+  EXPECT_EQ(s.events[1].data1, 64);
+
+  // A delta time of five bytes, a track longer than the file, a data byte first.
+  for (std::vector<uint8_t> bad : {std::vector<uint8_t>{0x80, 0x80, 0x80, 0x80, 0x00, 0x90, 1, 1},
+                                   std::vector<uint8_t>{0x00, 0x40, 0x40}}) {
+    std::vector<uint8_t> t = {'M', 'T', 'r', 'k', 0, 0, 0, uint8_t(bad.size())};
+    t.insert(t.end(), bad.begin(), bad.end());
+    auto f = Song({t}, 96, 0);
+    EXPECT_FALSE(pc::ParseSoundKitSong(f.data(), f.size(), s));
+  }
+  auto cut = Song({Track({NoteOn(0, 0, 60)})}, 96, 0);
+  EXPECT_FALSE(pc::ParseSoundKitSong(cut.data(), cut.size() - 3, s));
+}
+
+// ---- Before Init ----------------------------------------------------------------
+
+TEST_F(SoundKitTest, CallsBeforeInitDoNothing) {
+  auto img = Long();
+  EXPECT_EQ(Play(img, 100), 0);
+  EXPECT_EQ(kit_->SetLevel(Op::SetMasterLevel, 10), 0);
+  EXPECT_EQ(kit_->GetLevel(Op::GetMasterLevel), 255);
+  auto song = Song({Track({NoteOn(0, 0, 60)})});
+  EXPECT_EQ(kit_->PlayMusic(song.data(), song.size(), 0), 0);
+  EXPECT_EQ(kit_->Tick(), 0);
+  EXPECT_EQ(kit_->StopAllSounds(), 0);
+  EXPECT_EQ(kit_->Shutdown(), 0);
+  EXPECT_EQ(kit_->StopTimer(), 0);
+  EXPECT_TRUE(out_.empty());
+  EXPECT_EQ(synth_->events.size(), 0u);
+}
+
+TEST_F(SoundKitTest, DetectDescribesTheCardAndInitNeedsItsDescription) {
+  pc::SoundKitHardwareDescription d{};
+  EXPECT_EQ(kit_->Detect(Request(0), d), 0);
+  EXPECT_EQ(kit_->Init(d, Settings()), 0);  // never filled by a detection
+  ASSERT_EQ(kit_->Detect(Request(0x388), d), 1);
+  EXPECT_EQ(d.capabilities, pc::kSoundKitCanMusic);
+  ASSERT_EQ(kit_->Init(d, Settings()), 1);
+  // FM-only card: songs yes, digitized sounds no.
+  EXPECT_EQ(Play(Long(), 100), 0);
+  auto song = Song({Track({NoteOn(0, 0, 60)})});
+  EXPECT_EQ(kit_->PlayMusic(song.data(), song.size(), 0), 1);
+}
+
+// ---- Voices and priorities --------------------------------------------------------
+
+TEST_F(SoundKitTest, SoundNumbersStartAtTenAndEveryPlayStartsANewSound) {
+  Init();
+  auto img = Long();
+  EXPECT_EQ(Play(img, 100), 10);
+  EXPECT_EQ(Play(img, 100), 11);
+  EXPECT_EQ(kit_->VoicesPlaying(), 2);
+  EXPECT_EQ(kit_->StopSound(10), 1);
+  EXPECT_EQ(kit_->SoundStatus(10), 0);
+  EXPECT_EQ(kit_->SoundStatus(11), 1);
+  EXPECT_EQ(Play(img, 100), 12);  // numbers are not reused at once
+}
+
+TEST_F(SoundKitTest, AFullMixerGivesAVoiceOnlyToAStrictlyHigherPriority) {
+  Init();
+  auto img = Long();
+  // Sixteen sounds: priorities 100 except one of 50 (started fifth).
+  std::vector<uint16_t> numbers;
+  for (int i = 0; i < 16; ++i) numbers.push_back(Play(img, i == 4 ? 50 : 100));
+  for (uint16_t n : numbers) ASSERT_NE(n, 0);
+  EXPECT_EQ(kit_->VoicesPlaying(), 16);
+
+  EXPECT_EQ(Play(img, 50), 0) << "equal priority never takes a voice";
+  EXPECT_EQ(Play(img, 10), 0);
+  uint16_t a = Play(img, 60);
+  ASSERT_NE(a, 0) << "a higher priority takes the lowest voice";
+  EXPECT_EQ(kit_->SoundStatus(numbers[4]), 0);
+  EXPECT_EQ(kit_->VoicesPlaying(), 16);
+
+  // Now the lowest are the fifteen at 100 and one at 60: 60 goes first.
+  uint16_t b = Play(img, 200);
+  ASSERT_NE(b, 0);
+  EXPECT_EQ(kit_->SoundStatus(a), 0);
+  // Next 200 takes the oldest of the 100s.
+  ASSERT_NE(Play(img, 200), 0);
+  EXPECT_EQ(kit_->SoundStatus(numbers[0]), 0);
+  EXPECT_EQ(kit_->SoundStatus(numbers[1]), 1);
+  // The priority is unsigned: 65535 beats 2000.
+  ASSERT_NE(Play(img, 65535), 0);
+}
+
+TEST_F(SoundKitTest, SettingsLimitTheVoicesAndAPreviousNumberReplacesItsSound) {
+  Init(0x220, 2);
+  auto img = Long();
+  uint16_t a = Play(img, 100);
+  uint16_t b = Play(img, 100);
+  EXPECT_EQ(Play(img, 100), 0);
+  uint16_t c = Play(img, 1, 1, a);  // takes a's voice whatever its priority
+  EXPECT_NE(c, 0);
+  EXPECT_EQ(kit_->SoundStatus(a), 0);
+  EXPECT_EQ(kit_->SoundStatus(b), 1);
+  EXPECT_EQ(kit_->VoicesPlaying(), 2);
+}
+
+TEST_F(SoundKitTest, ASoundPlaysItsRepeatsAndFreesItsVoice) {
+  Init();
+  // 8000 Hz output (the capture sink), 8000 Hz sound of 100 samples.
+  auto img = Wave(std::vector<int16_t>(100, 16384));
+  uint16_t once = Play(img, 1, 1);
+  uint16_t twice = Play(img, 1, 2);
+  uint16_t loop = Play(img, 1, 0);
+  std::vector<int16_t> buf(2 * 10000);
+  kit_->Mix(buf.data(), 150);
+  EXPECT_EQ(kit_->SoundStatus(once), 0);
+  EXPECT_EQ(kit_->SoundStatus(twice), 1);
+  kit_->Mix(buf.data(), 100);
+  EXPECT_EQ(kit_->SoundStatus(twice), 0);
+  EXPECT_EQ(kit_->SoundStatus(loop), 1);
+  kit_->Mix(buf.data(), 10000);
+  EXPECT_EQ(kit_->SoundStatus(loop), 1);
+  EXPECT_EQ(kit_->StopAllSounds(), 1);
+  EXPECT_EQ(kit_->VoicesPlaying(), 0);
+}
+
+TEST_F(SoundKitTest, PausedSoundsHoldTheirPlace) {
+  Init();
+  auto img = Wave(std::vector<int16_t>(100, 16384));
+  uint16_t n = Play(img, 1, 1);
+  EXPECT_EQ(kit_->PauseSounds(true), 1);
+  std::vector<int16_t> buf(2 * 500);
+  kit_->Mix(buf.data(), 500);
+  EXPECT_EQ(buf[0], 0);
+  EXPECT_EQ(kit_->SoundStatus(n), 1);
+  EXPECT_EQ(kit_->PauseSounds(false), 1);
+  kit_->Mix(buf.data(), 50);
+  EXPECT_GT(buf[0], 0);
+  EXPECT_EQ(kit_->SoundStatus(n), 1);
+}
+
+// ---- Levels -----------------------------------------------------------------------
+
+TEST_F(SoundKitTest, LevelsScaleTheOutput) {
+  Init();
+  auto img = Wave(std::vector<int16_t>(4000, 16384));  // half scale
+  struct Case {
+    uint16_t master, digitized, sound;
+    double expected;  // fraction of full scale
+  } cases[] = {
+      {255, 255, 255, 0.5},  {255, 0, 255, 0.0},     {0, 255, 255, 0.0},
+      {255, 51, 255, 0.1},   {51, 255, 255, 0.1},    {255, 255, 51, 0.1},
+      {300, 255, 255, 0.5},  // above 255 counts as 255
+  };
+  for (const Case& c : cases) {
+    kit_->StopAllSounds();
+    ASSERT_EQ(kit_->SetLevel(Op::SetMasterLevel, c.master), 1);
+    ASSERT_EQ(kit_->SetLevel(Op::SetDigitizedLevel, c.digitized), 1);
+    uint16_t n = Play(img, 1);
+    ASSERT_EQ(kit_->SetSoundLevel(n, c.sound), 1);
+    std::vector<int16_t> buf(2 * 10);
+    kit_->Mix(buf.data(), 10);
+    EXPECT_NEAR(buf[4] / 32767.0, c.expected, 0.002) << c.master << " " << c.digitized << " " << c.sound;
+    EXPECT_EQ(buf[4], buf[5]) << "mono sounds are centred";
+  }
+  EXPECT_EQ(kit_->GetLevel(Op::GetMasterLevel), 255);
+}
+
+TEST_F(SoundKitTest, MusicLevelScalesOnlyTheSong) {
+  Init();
+  auto song = Song({Track({NoteOn(0, 0, 60), NoteOff(960, 0, 60)})});
+  ASSERT_EQ(kit_->PlayMusic(song.data(), song.size(), 0), 1);
+  ASSERT_EQ(kit_->SetLevel(Op::SetMusicLevel, 51), 1);
+  std::vector<int16_t> buf(2 * 4);
+  kit_->Mix(buf.data(), 4);
+  EXPECT_NEAR(buf[0] / 32767.0, 0.1, 0.002);  // the fake synth renders 0.5
+  ASSERT_EQ(kit_->SetLevel(Op::SetDigitizedLevel, 0), 1);
+  kit_->Mix(buf.data(), 4);
+  EXPECT_NEAR(buf[0] / 32767.0, 0.1, 0.002);
+  ASSERT_EQ(kit_->PauseMusic(true), 1);
+  kit_->Mix(buf.data(), 4);
+  EXPECT_EQ(buf[0], 0);
+}
+
+// ---- Songs and ticks ----------------------------------------------------------------
+
+TEST_F(SoundKitTest, ASongDoesNotAdvanceWithoutTicks) {
+  Init();
+  // 96 ticks a quarter at 120 bpm: one MIDI tick is 5208 us; a kit tick 7143 us.
+  auto song = Song({Track({NoteOn(0, 0, 60), NoteOn(96, 0, 62), NoteOff(96, 0, 62)})});
+  ASSERT_EQ(kit_->PlayMusic(song.data(), song.size(), 1), 1);
+  EXPECT_EQ(synth_->NoteOns(), 0);
+  std::vector<int16_t> buf(2 * 8000);
+  kit_->Mix(buf.data(), 8000);  // a second of sound, but no tick
+  EXPECT_EQ(synth_->NoteOns(), 0);
+  EXPECT_EQ(kit_->musicPositionUs(), 0);
+
+  kit_->Tick();
+  EXPECT_EQ(synth_->NoteOns(), 1);
+  // The second note is half a second in: 70 ticks of 1/140 s.
+  for (int i = 1; i < 69; ++i) kit_->Tick();
+  EXPECT_EQ(synth_->NoteOns(), 1);
+  kit_->Tick();
+  kit_->Tick();
+  EXPECT_EQ(synth_->NoteOns(), 2);
+  EXPECT_EQ(kit_->MusicStatus(), 1);
+  // Played once (repeat 1): it ends at one second.
+  for (int i = 0; i < 80; ++i) kit_->Tick();
+  EXPECT_EQ(kit_->MusicStatus(), 0);
+  // Every tick rendered 8000/140 frames on average.
+  EXPECT_NEAR(double(out_.size() / 2), 151 * 8000.0 / 140, 1.0);
+}
+
+TEST_F(SoundKitTest, ARepeatingSongStartsOverAndPauseHoldsIt) {
+  Init();
+  auto song = Song({Track({NoteOn(0, 0, 60), NoteOff(96, 0, 60)})});  // half a second
+  ASSERT_EQ(kit_->PlayMusic(song.data(), song.size(), 0), 1);
+  for (int i = 0; i < 130; ++i) kit_->Tick();  // 0.93 s: the second round has begun
+  EXPECT_EQ(synth_->NoteOns(), 2);
+  ASSERT_EQ(kit_->PauseMusic(true), 1);
+  EXPECT_EQ(kit_->MusicStatus(), 2);
+  double at = kit_->musicPositionUs();
+  for (int i = 0; i < 140; ++i) kit_->Tick();
+  EXPECT_EQ(kit_->musicPositionUs(), at);
+  EXPECT_EQ(synth_->NoteOns(), 2);
+  ASSERT_EQ(kit_->PauseMusic(false), 1);
+  for (int i = 0; i < 20; ++i) kit_->Tick();  // 1.07 s of song time
+  EXPECT_EQ(synth_->NoteOns(), 3);
+  // A new song stops the old one first and starts from its beginning.
+  int resets = synth_->resets;
+  ASSERT_EQ(kit_->PlayMusic(song.data(), song.size(), 0), 1);
+  EXPECT_GT(synth_->resets, resets);
+  EXPECT_EQ(kit_->musicPositionUs(), 0);
+  EXPECT_EQ(kit_->StopMusic(), 1);
+  EXPECT_EQ(kit_->MusicStatus(), 0);
+}
+
+TEST_F(SoundKitTest, ABadSongStopsTheOldOneAndPlaysNothing) {
+  Init();
+  auto song = Song({Track({NoteOn(0, 0, 60)})});
+  ASSERT_EQ(kit_->PlayMusic(song.data(), song.size(), 0), 1);
+  std::vector<uint8_t> bad(100, 0);
+  EXPECT_EQ(kit_->PlayMusic(bad.data(), bad.size(), 0), 0);
+  EXPECT_EQ(kit_->MusicStatus(), 0);
+}
+
+TEST_F(SoundKitTest, ShutdownStopsEverythingAndClosesTheOutput) {
+  Init();
+  Play(Long(), 1);
+  auto song = Song({Track({NoteOn(0, 0, 60)})});
+  kit_->PlayMusic(song.data(), song.size(), 0);
+  kit_->Tick();
+  size_t rendered = out_.size();
+  EXPECT_EQ(kit_->Shutdown(), 1);
+  EXPECT_EQ(kit_->VoicesPlaying(), 0);
+  EXPECT_EQ(kit_->MusicStatus(), 0);
+  EXPECT_EQ(kit_->Shutdown(), 0) << "a second shutdown finds nothing to release";
+  EXPECT_EQ(kit_->Tick(), 0);
+  EXPECT_EQ(out_.size(), rendered);
+}
+
+// ---- The register interface ----------------------------------------------------------
+
+class SoundKitCallTest : public SoundKitTest {
+ protected:
+  pc::Regs Call(Op op, uint16_t cx = 0, uint16_t ds = 0, uint16_t si = 0, uint16_t es = 0, uint16_t di = 0) {
+    pc::Regs r;
+    r.eax = uint16_t(op);
+    r.ebx = pc::kSoundKitGuard;
+    r.ecx = cx;
+    r.ds = ds;
+    r.esi = si;
+    r.es = es;
+    r.edi = di;
+    kit_->Call(r);
+    return r;
+  }
+  void InitThroughRegisters() {
+    uint16_t seg = pc::AllocConventional(256);
+    ASSERT_NE(seg, 0);
+    auto req = Request();
+    std::memcpy(pc::Linear(pc::SegOff(seg, 0)), &req, sizeof req);
+    pc::Regs r = Call(Op::Detect, 0, seg, 0, seg, 16);
+    ASSERT_EQ(r.ax(), 1);
+    auto settings = Settings();
+    std::memcpy(pc::Linear(pc::SegOff(seg, 128)), &settings, sizeof settings);
+    r = Call(Op::Init, 0, seg, 16, seg, 128);
+    ASSERT_EQ(r.ax(), 1);
+    pc::FreeConventional(seg);
+  }
+};
+
+TEST_F(SoundKitCallTest, TheProbeIsToldApartFromTheMasterLevel) {
+  pc::Regs r = Call(Op::SetMasterLevel, pc::kSoundKitProbeLevel);
+  EXPECT_EQ(r.cflag, 0u);
+  EXPECT_EQ(r.ax(), pc::kSoundKitProbeReply);
+  InitThroughRegisters();
+  r = Call(Op::SetMasterLevel, pc::kSoundKitProbeLevel);
+  EXPECT_EQ(r.ax(), pc::kSoundKitProbeReply);
+  EXPECT_EQ(kit_->GetLevel(Op::GetMasterLevel), 255) << "the probe changes nothing";
+  r = Call(Op::SetMasterLevel, 100);
+  EXPECT_EQ(r.ax(), 1);
+  EXPECT_NE(r.ax(), pc::kSoundKitProbeReply);
+  EXPECT_EQ(Call(Op::GetMasterLevel).ax(), 100);
+}
+
+TEST_F(SoundKitCallTest, RefusedCallsSetTheCarry) {
+  pc::Regs r;
+  r.eax = uint16_t(Op::GetVersion);
+  r.ebx = 0x1234;  // wrong guard
+  kit_->Call(r);
+  EXPECT_EQ(r.cflag, 1u);
+  EXPECT_EQ(r.ax(), 0);
+  EXPECT_EQ(Call(Op(28)).cflag, 1u);
+  EXPECT_EQ(Call(Op::GetVersion).ax(), pc::kSoundKitVersion);
+  // An argument block outside conventional memory is refused, not read.
+  r = Call(Op::Detect, 0, 0xA000, 0, 0xA000, 0x100);
+  EXPECT_EQ(r.cflag, 1u);
+  r = Call(Op::PlaySound, 0, 0x9FFF, 0x0008);
+  EXPECT_EQ(r.cflag, 1u);
+}
+
+TEST_F(SoundKitCallTest, PlaySoundWritesTheNumberBackIntoTheRequest) {
+  InitThroughRegisters();
+  auto img = Wave(std::vector<int16_t>(400, 1000), 8000, 16, 1275);
+  uint16_t seg = pc::AllocConventional(uint32_t(32 + img.size()));
+  ASSERT_NE(seg, 0);
+  std::memcpy(pc::Linear(pc::SegOff(seg, 32)), img.data(), img.size());
+  pc::SoundKitPlayRequest req{};
+  req.image = pc::FarPointer(seg, 32);
+  req.repeat = 1;
+  req.priority = 500;
+  req.imageLength = uint32_t(img.size());
+  std::memcpy(pc::Linear(pc::SegOff(seg, 0)), &req, sizeof req);
+  pc::Regs r = Call(Op::PlaySound, 0, seg, 0);
+  EXPECT_EQ(r.ax(), 10);
+  pc::SoundKitPlayRequest back;
+  std::memcpy(&back, pc::Linear(pc::SegOff(seg, 0)), sizeof back);
+  EXPECT_EQ(back.soundNumber, 10);
+  // The kit keeps its own copy: the image may go at once.
+  std::memset(pc::Linear(pc::SegOff(seg, 32)), 0, img.size());
+  pc::FreeConventional(seg);
+  EXPECT_EQ(Call(Op::SoundStatus, 10).ax(), 1);
+  // An image length of 0 means the RIFF header's own size.
+  seg = pc::AllocConventional(uint32_t(32 + img.size()));
+  std::memcpy(pc::Linear(pc::SegOff(seg, 32)), img.data(), img.size());
+  req.imageLength = 0;
+  std::memcpy(pc::Linear(pc::SegOff(seg, 0)), &req, sizeof req);
+  EXPECT_EQ(Call(Op::PlaySound, 0, seg, 0).ax(), 11);
+  // An image reaching past conventional memory is refused.
+  req.image = pc::FarPointer(0x9FFF, 0);
+  req.imageLength = 100;
+  std::memcpy(pc::Linear(pc::SegOff(seg, 0)), &req, sizeof req);
+  EXPECT_EQ(Call(Op::PlaySound, 0, seg, 0).ax(), 0);
+  std::memcpy(&back, pc::Linear(pc::SegOff(seg, 0)), sizeof back);
+  EXPECT_EQ(back.soundNumber, 0);
+  pc::FreeConventional(seg);
+}
+
+// ---- The kit's own timer -------------------------------------------------------------
+
+TEST_F(SoundKitTest, TheKitsOwnTimerTicksTheSongAndGivesTheVectorBack) {
+  Init();
+  pc::InterruptHandler before = pc::GetVect(8);
+  auto song = Song({Track({NoteOn(0, 0, 60), NoteOn(96, 0, 62), NoteOff(96, 0, 62)})});
+  ASSERT_EQ(kit_->PlayMusic(song.data(), song.size(), 0), 1);
+  EXPECT_EQ(kit_->StartTimer(10), 0) << "too slow for the timer chip";
+  ASSERT_EQ(kit_->StartTimer(140), 1);
+  EXPECT_NE(pc::GetVect(8), before);
+  uint64_t start = pc::Now();
+  while (pc::Now() - start < 600000000ull) pc::Idle();  // 0.6 s of machine time
+  EXPECT_EQ(synth_->NoteOns(), 2);
+  EXPECT_EQ(kit_->StopTimer(), 1);
+  EXPECT_EQ(pc::GetVect(8), before);
+  EXPECT_EQ(kit_->StopTimer(), 0);
+}
+
+}  // namespace
+
+// ---- The General MIDI synthesizer --------------------------------------------------
+
+namespace {
+
+TEST(SoundKitSynthTest, ASongSoundsThroughTheSoundFontOnlyWhenTicked) {
+  pc::StartMachine({});
+  std::vector<int16_t> out;
+  {
+    SoundKit kit([&out] { return std::make_unique<CaptureSink>(&out, 22050); });
+    pc::SoundKitHardwareDescription d{};
+    ASSERT_EQ(kit.Detect(Request(), d), 1);
+    ASSERT_EQ(kit.Init(d, Settings()), 1);
+    kit.SetLevel(Op::SetMasterLevel, 255);
+    kit.SetLevel(Op::SetMusicLevel, 255);
+    auto song = Song({Track({{0, {0xC0, 0}}, NoteOn(0, 0, 60, 120), NoteOff(192, 0, 60)})});
+    ASSERT_EQ(kit.PlayMusic(song.data(), song.size(), 0), 1);
+    std::vector<int16_t> quiet(2 * 22050);
+    kit.Mix(quiet.data(), 22050);  // no tick yet: the note has not been struck
+    int loudBefore = 0;
+    for (int16_t s : quiet) loudBefore += s > 300 || s < -300;
+    EXPECT_EQ(loudBefore, 0);
+    for (int i = 0; i < 70; ++i) kit.Tick();
+    int loud = 0;
+    for (int16_t s : out) loud += s > 300 || s < -300;
+    if (pc::OpenSoundKitSynth(22050) == nullptr) GTEST_SKIP() << "no General MIDI SoundFont on this host";
+    EXPECT_GT(loud, 1000);
+  }
+  pc::StopMachine();
+}
+
+}  // namespace
