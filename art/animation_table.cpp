@@ -4,13 +4,17 @@
 
 Animation* AnimationDefinition::operator()(Animation* animation, uint8_t* buffer, int32_t bufferSize) const {
   animation->Load(id, buffer, frameCount, width, height, bufferSize);
+  // Frames that an earlier load of the id made at another size cannot be
+  // drawn by runs of this size: they are left to the keyed blit.
+  const bool tableSize = animation->width == width && animation->height == height;
   for (int32_t k = 0; k < frameCount; ++k) {
+    if (k >= animation->frames.count) break;
     // The frames of an id are shared: a frame that an earlier definition of
     // the id has set keeps its routine; a newly read one gets it here.
-    if (k >= animation->frames.count) break;
     const Frame* frame = animation->frames[k];
-    const FrameRoutine* routine =
-        frame == nullptr ? nullptr : PrepareFrameRoutine(id, k, frame->pixels, frame->routine);
+    const FrameRoutine* routine = frame == nullptr || !tableSize
+                                      ? nullptr
+                                      : PrepareFrameRoutine(id, k, frame->pixels, frame->routine);
     const AnimationFrameDefinition& settings = frames[k];
     animation->DefineFrame(k, routine, settings.dx, settings.dy, settings.duration);
   }

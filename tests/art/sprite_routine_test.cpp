@@ -1,0 +1,136 @@
+// Run lists made from pixel blocks, and drawing by them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "art/sprite_routine.h"
+#include "engine/draw_primitives.h"
+#include "engine/graphics_params.h"
+
+namespace {
+
+constexpr size_t kPage = 64000;
+
+std::vector<uint8_t> Block(int32_t w, int32_t h, const char* rows) {
+  // One character a pixel: '.' transparent, a letter its colour.
+  std::vector<uint8_t> block(static_cast<size_t>(w * h), 0);
+  for (int32_t i = 0; i < w * h && rows[i] != 0; ++i) block[i] = rows[i] == '.' ? 0 : static_cast<uint8_t>(rows[i]);
+  return block;
+}
+
+std::vector<uint8_t> KeyedBlit(const std::vector<uint8_t>& pixels, int32_t w, int32_t h, int32_t x, int32_t y) {
+  std::vector<uint8_t> page(kPage, 0x5A);
+  DrawTarget = page.data();
+  GraphicsParams.x = x;
+  GraphicsParams.y = y;
+  GraphicsParams.width = w;
+  GraphicsParams.height = h;
+  GraphicsParams.pixels = const_cast<uint8_t*>(pixels.data());
+  GraphicsParams.colour = 0;
+  BlitKeyed();
+  return page;
+}
+
+std::vector<uint8_t> ByRoutine(const SpriteRoutine& routine, const std::vector<uint8_t>& pixels, int32_t x,
+                               int32_t y) {
+  std::vector<uint8_t> page(kPage, 0x5A);
+  routine.Draw(pixels.data(), page.data() + y * 320 + x);
+  return page;
+}
+
+}  // namespace
+
+TEST(FrameRuns, MaximalRunsRowByRow) {
+  const auto block = Block(6, 3,
+                           "ab..cd"
+                           "......"
+                           ".efgh.");
+  const std::vector<FrameRun> runs = MakeFrameRuns(block.data(), 6, 3);
+  const std::vector<FrameRun> expected = {{0, 0, 2}, {4, 4, 2}, {13, 641, 4}};
+  EXPECT_EQ(runs, expected);
+}
+
+TEST(FrameRuns, NarrowFramesNeverJoinRowsButPageWideOnesDo) {
+  const auto narrow = Block(3, 2, "..aab.");
+  EXPECT_EQ(MakeFrameRuns(narrow.data(), 3, 2), (std::vector<FrameRun>{{2, 2, 1}, {3, 320, 2}}));
+
+  std::vector<uint8_t> wide(320 * 3, 0);
+  for (int32_t i = 318; i < 320 + 2; ++i) wide[i] = 1;     // crosses the end of row 0
+  for (int32_t i = 640; i < 960; ++i) wide[i] = 2;         // row 2 whole, ends the block
+  wide[639] = 3;                                           // end of row 1 joins row 2
+  EXPECT_EQ(MakeFrameRuns(wide.data(), 320, 3), (std::vector<FrameRun>{{318, 318, 4}, {639, 639, 321}}));
+}
+
+TEST(FrameRuns, EmptyAndMissingBlocksHaveNoRuns) {
+  const std::vector<uint8_t> empty(7 * 9, 0);
+  EXPECT_TRUE(MakeFrameRuns(empty.data(), 7, 9).empty());
+  EXPECT_TRUE(MakeFrameRuns(nullptr, 7, 9).empty());
+  EXPECT_TRUE(MakeFrameRuns(empty.data(), 0, 9).empty());
+}
+
+TEST(SpriteRoutineDraw, RunsOfEveryLengthWriteExactlyTheirBytes) {
+  // Lengths 1 to 13 cover every mix of four-, two- and one-byte copies;
+  // the pixels around each run are transparent.
+  for (int32_t n = 1; n <= 13; ++n) {
+    const int32_t w = n + 4;
+    std::vector<uint8_t> pixels(static_cast<size_t>(w * 2), 0);
+    for (int32_t i = 0; i < n; ++i) pixels[2 + i] = static_cast<uint8_t>(10 + i);
+    for (int32_t i = 0; i < n; ++i) pixels[w + 1 + i] = static_cast<uint8_t>(100 + i);
+    SpriteRoutine routine(0, 0, w, 2);
+    routine.Build(pixels.data());
+    ASSERT_EQ(routine.Runs().size(), 2u) << n;
+    EXPECT_EQ(routine.BytesCopied(), static_cast<uint32_t>(2 * n));
+    EXPECT_EQ(ByRoutine(routine, pixels, 33, 17), KeyedBlit(pixels, w, 2, 33, 17)) << "run of " << n;
+  }
+}
+
+TEST(SpriteRoutineDraw, ARoutineWithoutRunsLeavesThePageAlone) {
+  const std::vector<uint8_t> pixels(28 * 2, 0);
+  SpriteRoutine routine(303, 3, 28, 2);
+  routine.Build(pixels.data());
+  EXPECT_TRUE(routine.Runs().empty());
+  EXPECT_EQ(ByRoutine(routine, pixels, 0, 0), std::vector<uint8_t>(kPage, 0x5A));
+}
+
+TEST(SpriteRoutineDraw, ColoursComeFromTheFrameDrawn) {
+  const auto a = Block(4, 2, "ab.cd..e");
+  const auto b = Block(4, 2, "xy.zw..v");
+  SpriteRoutine routine(1, 0, 4, 2);
+  routine.Build(a.data());
+  EXPECT_TRUE(routine.Matches(b.data()));
+  EXPECT_EQ(ByRoutine(routine, b, 5, 5), KeyedBlit(b, 4, 2, 5, 5));
+  const auto c = Block(4, 2, "xyzzw..v");
+  EXPECT_FALSE(routine.Matches(c.data()));
+}
+
+TEST(SpriteRoutineDraw, OpaqueRoutinesCopyZerosToo) {
+  const auto block = Block(3, 2, "a.b.c.");
+  SpriteRoutine routine(9, 9, 3, 2);
+  routine.BuildOpaque();
+  EXPECT_TRUE(routine.Matches(block.data()));
+  const auto page = ByRoutine(routine, block, 1, 1);
+  EXPECT_EQ(page[321], 'a');
+  EXPECT_EQ(page[322], 0);
+  EXPECT_EQ(page[323], 'b');
+  EXPECT_EQ(page[641], 0);
+  EXPECT_EQ(page[642], 'c');
+  EXPECT_EQ(page[643], 0);
+  EXPECT_EQ(page[644], 0x5A);
+}
+
+TEST(SpriteRoutineDraw, CalledWithoutArgumentsItUsesTheTwoGlobalsAndKeepsThem) {
+  const auto block = Block(2, 2, "a..b");
+  SpriteRoutine routine(5, 1, 2, 2);
+  routine.Build(block.data());
+  std::vector<uint8_t> page(kPage, 0);
+  FrameSource = block.data();
+  FrameDestination = page.data() + 1000;
+  routine();
+  EXPECT_EQ(FrameSource, block.data());
+  EXPECT_EQ(FrameDestination, page.data() + 1000);
+  EXPECT_EQ(page[1000], 'a');
+  EXPECT_EQ(page[1321], 'b');
+  EXPECT_EQ(page[1001], 0);
+  EXPECT_EQ(page[1320], 0);
+}
