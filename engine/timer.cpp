@@ -152,7 +152,7 @@ void TimerInterrupt() {
   }
   if (eoiOwed) pc::Out(0x20, 0x20);
   --NestingDepth;
-  pc::EnableInterrupts();
+  // The return from the interrupt puts the interrupted flags back.
 }
 
 bool TimerInstalled() { return Installed; }

@@ -1,0 +1,374 @@
+// Pixel routines: clipping and write-back, keyed copies, lines, glyphs, DAC.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/draw_primitives.h"
+#include "platform/machine.h"
+
+namespace {
+
+using Pixel = std::pair<int, int>;  // x, y
+
+class DrawPrimitivesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pc::StartMachine({});
+    page_.assign(kPageBytes + 2 * kGuard, kGuardByte);
+    DrawTarget = page_.data() + kGuard;
+    std::memset(DrawTarget, 0, kPageBytes);
+    GraphicsParams = GraphicsParamsRecord{};
+  }
+  void TearDown() override {
+    DrawTarget = nullptr;
+    pc::StopMachine();
+  }
+
+  uint8_t At(int x, int y) const { return DrawTarget[y * 320 + x]; }
+
+  std::set<Pixel> PixelsOf(uint8_t colour) const {
+    std::set<Pixel> found;
+    for (int y = 0; y < 200; ++y) {
+      for (int x = 0; x < 320; ++x) {
+        if (At(x, y) == colour) found.insert({x, y});
+      }
+    }
+    return found;
+  }
+
+  bool GuardsIntact() const {
+    for (int i = 0; i < kGuard; ++i) {
+      if (page_[i] != kGuardByte || page_[kGuard + kPageBytes + i] != kGuardByte) return false;
+    }
+    return true;
+  }
+
+  static constexpr int kGuard = 4096;
+  static constexpr uint8_t kGuardByte = 0xEE;
+  std::vector<uint8_t> page_;
+};
+
+// ---- FillRect ----------------------------------------------------------------
+
+struct FillCase {
+  int x, y, w, h;
+  bool draws;
+  int left, top, columns, rows;       // region expected filled
+  int outX, outY, outW, outH;         // record afterwards
+};
+
+class FillRectTest : public DrawPrimitivesTest,
+                     public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(FillRectTest, ClipsAndWritesBack) {
+  const FillCase c = GetParam();
+  GraphicsParams.x = c.x;
+  GraphicsParams.y = c.y;
+  GraphicsParams.width = c.w;
+  GraphicsParams.height = c.h;
+  GraphicsParams.colour = 7;
+  FillRect();
+  std::set<Pixel> expected;
+  if (c.draws) {
+    for (int y = c.top; y < c.top + c.rows; ++y) {
+      for (int x = c.left; x < c.left + c.columns; ++x) expected.insert({x, y});
+    }
+  }
+  EXPECT_EQ(PixelsOf(7), expected);
+  EXPECT_EQ(GraphicsParams.x, c.outX);
+  EXPECT_EQ(GraphicsParams.y, c.outY);
+  EXPECT_EQ(GraphicsParams.width, c.outW);
+  EXPECT_EQ(GraphicsParams.height, c.outH);
+  EXPECT_TRUE(GuardsIntact());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FillRectTest,
+    ::testing::Values(
+        FillCase{-5, -5, 10, 10, true, 0, 0, 5, 5, 0, 0, 5, 5},
+        FillCase{318, 199, 10, 10, true, 318, 199, 2, 1, 318, 199, 2, 1},
+        FillCase{320, 10, 10, 10, false, 0, 0, 0, 0, 320, 10, 10, 10},
+        FillCase{10, 200, 10, 10, false, 0, 0, 0, 0, 10, 200, 10, 10},
+        FillCase{-10, 10, 10, 10, false, 0, 0, 0, 0, -10, 10, 10, 10},
+        FillCase{10, -10, 10, 10, false, 0, 0, 0, 0, 10, -10, 10, 10},
+        FillCase{0, 0, 320, 200, true, 0, 0, 320, 200, 0, 0, 320, 200},
+        FillCase{-1, 5, 330, 3, true, 0, 5, 320, 3, 0, 5, 320, 3},
+        FillCase{3, 4, 5, 6, true, 3, 4, 5, 6, 3, 4, 5, 6}));
+
+// ---- Blits -------------------------------------------------------------------
+
+TEST_F(DrawPrimitivesTest, BlitKeyedClipsAndAdvancesTheSource) {
+  std::vector<uint8_t> source(200);
+  for (size_t i = 0; i < source.size(); ++i) source[i] = uint8_t(i + 1);
+  GraphicsParams.pixels = source.data();
+  GraphicsParams.x = -3;
+  GraphicsParams.y = -2;
+  GraphicsParams.width = 10;
+  GraphicsParams.height = 5;
+  GraphicsParams.colour = 0;
+  BlitKeyed();
+  EXPECT_EQ(GraphicsParams.pixels, source.data() + 23);
+  EXPECT_EQ(GraphicsParams.x, -3);
+  EXPECT_EQ(GraphicsParams.y, -2);
+  EXPECT_EQ(GraphicsParams.width, 10);
+  EXPECT_EQ(GraphicsParams.height, 5);
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 7; ++c) {
+      EXPECT_EQ(At(c, r), source[(r + 2) * 10 + c + 3]) << c << "," << r;
+    }
+    EXPECT_EQ(At(7, r), 0);
+  }
+  EXPECT_EQ(At(0, 3), 0);
+
+  // The same call again starts 23 bytes further on.
+  BlitKeyed();
+  EXPECT_EQ(GraphicsParams.pixels, source.data() + 46);
+  EXPECT_EQ(At(0, 0), source[23 + 23]);
+  EXPECT_EQ(At(6, 2), source[46 + 2 * 10 + 6]);
+}
+
+TEST_F(DrawPrimitivesTest, BlitKeyedLeavesThePageUnderKeyPixels) {
+  std::memset(DrawTarget, 9, kPageBytes);
+  // 7 wide so that both the four-pixel run and the tail are exercised.
+  const uint8_t source[14] = {0, 1, 0, 2, 3, 0, 4, 5, 0, 0, 6, 0, 7, 0};
+  GraphicsParams.pixels = const_cast<uint8_t*>(source);
+  GraphicsParams.x = 100;
+  GraphicsParams.y = 50;
+  GraphicsParams.width = 7;
+  GraphicsParams.height = 2;
+  GraphicsParams.colour = 0;
+  BlitKeyed();
+  for (int r = 0; r < 2; ++r) {
+    for (int c = 0; c < 7; ++c) {
+      const uint8_t s = source[r * 7 + c];
+      EXPECT_EQ(At(100 + c, 50 + r), s == 0 ? 9 : s) << c << "," << r;
+    }
+  }
+}
+
+TEST_F(DrawPrimitivesTest, BlitKeyedWithAnotherKeyWritesZeroes) {
+  std::memset(DrawTarget, 9, kPageBytes);
+  const uint8_t source[4] = {0, 5, 5, 0};
+  GraphicsParams.pixels = const_cast<uint8_t*>(source);
+  GraphicsParams.x = 0;
+  GraphicsParams.y = 0;
+  GraphicsParams.width = 4;
+  GraphicsParams.height = 1;
+  GraphicsParams.colour = 5;
+  BlitKeyed();
+  EXPECT_EQ(At(0, 0), 0);
+  EXPECT_EQ(At(1, 0), 9);
+  EXPECT_EQ(At(2, 0), 9);
+  EXPECT_EQ(At(3, 0), 0);
+}
+
+TEST_F(DrawPrimitivesTest, BlitOpaqueClipsAtTheBottomRight) {
+  std::vector<uint8_t> source(30);
+  for (size_t i = 0; i < source.size(); ++i) source[i] = uint8_t(100 + i);
+  GraphicsParams.pixels = source.data();
+  GraphicsParams.x = 316;
+  GraphicsParams.y = 198;
+  GraphicsParams.width = 6;
+  GraphicsParams.height = 5;
+  BlitOpaque();
+  EXPECT_EQ(GraphicsParams.pixels, source.data());
+  for (int r = 0; r < 2; ++r) {
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(At(316 + c, 198 + r), source[r * 6 + c]);
+  }
+  EXPECT_TRUE(GuardsIntact());
+}
+
+TEST_F(DrawPrimitivesTest, SaveRectCopiesThePageAndKeepsThePointer) {
+  for (int i = 0; i < kPageBytes; ++i) DrawTarget[i] = uint8_t(i * 7);
+  std::vector<uint8_t> buffer(6, 0);
+  GraphicsParams.pixels = buffer.data();
+  GraphicsParams.x = 10;
+  GraphicsParams.y = 20;
+  GraphicsParams.width = 3;
+  GraphicsParams.height = 2;
+  SaveRect();
+  EXPECT_EQ(GraphicsParams.pixels, buffer.data());
+  for (int r = 0; r < 2; ++r) {
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(buffer[r * 3 + c], At(10 + c, 20 + r));
+  }
+}
+
+// ---- Lines -------------------------------------------------------------------
+
+struct LineCase {
+  int x, y, x2, y2;
+  std::vector<Pixel> pixels;
+};
+
+class DrawLineTest : public DrawPrimitivesTest,
+                     public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(DrawLineTest, DrawsExactlyThesePixels) {
+  const LineCase& c = GetParam();
+  GraphicsParams.x = c.x;
+  GraphicsParams.y = c.y;
+  GraphicsParams.x2 = c.x2;
+  GraphicsParams.y2 = c.y2;
+  GraphicsParams.colour = 3;
+  DrawLine();
+  EXPECT_EQ(PixelsOf(3), std::set<Pixel>(c.pixels.begin(), c.pixels.end()));
+  // The record is not changed.
+  EXPECT_EQ(GraphicsParams.x, c.x);
+  EXPECT_EQ(GraphicsParams.y2, c.y2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DrawLineTest,
+    ::testing::Values(
+        LineCase{7, 5, 7, 9, {{7, 5}, {7, 6}, {7, 7}, {7, 8}, {7, 9}}},
+        LineCase{7, 9, 7, 5, {{7, 5}, {7, 6}, {7, 7}, {7, 8}, {7, 9}}},
+        LineCase{9, 7, 5, 7, {{5, 7}, {6, 7}, {7, 7}, {8, 7}}},
+        LineCase{5, 7, 9, 7, {{5, 7}, {6, 7}, {7, 7}, {8, 7}}},
+        LineCase{3, 3, 3, 3, {{3, 3}}},
+        LineCase{10, 0, 0, 3,
+                 {{10, 0}, {9, 0}, {8, 0}, {7, 0}, {6, 1}, {5, 1}, {4, 1}, {3, 2}, {2, 2},
+                  {1, 2}, {0, 3}}},
+        LineCase{0, 3, 10, 0,
+                 {{10, 0}, {9, 0}, {8, 0}, {7, 0}, {6, 1}, {5, 1}, {4, 1}, {3, 2}, {2, 2},
+                  {1, 2}, {0, 3}}},
+        LineCase{0, 0, 10, 3,
+                 {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 1}, {5, 1}, {6, 1}, {7, 2}, {8, 2},
+                  {9, 2}, {10, 3}}},
+        LineCase{0, 0, 4, 4, {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}}},
+        LineCase{20, 10, 21, 14, {{20, 10}, {20, 11}, {20, 12}, {20, 13}, {21, 14}}},
+        LineCase{21, 14, 20, 10, {{20, 10}, {20, 11}, {20, 12}, {20, 13}, {21, 14}}},
+        LineCase{30, 10, 28, 14, {{30, 10}, {30, 11}, {29, 12}, {29, 13}, {28, 14}}}));
+
+TEST_F(DrawPrimitivesTest, LinesOffThePageWriteNothingOutsideIt) {
+  const int ends[][4] = {{-5, 10, 400, 10}, {319, -3, 319, 250}, {-20, -20, 340, 220},
+                         {330, 5, 330, 8}, {-1, 199, 320, 199}};
+  for (const auto& e : ends) {
+    GraphicsParams.x = e[0];
+    GraphicsParams.y = e[1];
+    GraphicsParams.x2 = e[2];
+    GraphicsParams.y2 = e[3];
+    GraphicsParams.colour = 4;
+    DrawLine();
+  }
+  EXPECT_TRUE(GuardsIntact());
+  EXPECT_EQ(At(0, 10), 4);
+  EXPECT_EQ(At(319, 10), 4);
+  EXPECT_EQ(At(319, 199), 4);
+}
+
+// ---- Glyphs ------------------------------------------------------------------
+
+class GlyphTest : public DrawPrimitivesTest {
+ protected:
+  void SetUp() override {
+    DrawPrimitivesTest::SetUp();
+    // Two tables of our own, each glyph distinct from every other.
+    for (int code = 0; code < 128; ++code) {
+      for (int row = 0; row < 8; ++row) {
+        pc::Linear(kLow)[code * 8 + row] = uint8_t(code * 3 + row * 17 + 1);
+        pc::Linear(kHigh)[code * 8 + row] = uint8_t(code * 5 + row * 29 + 2);
+      }
+    }
+    FontTableLow = uint32_t(kLow >> 4) << 16;
+    FontTableHigh = (uint32_t(kHigh >> 4) << 16) | 0;
+  }
+  void ExpectGlyph(const uint8_t* rows, int x, int y, int fg, int bg) {
+    for (int r = 0; r < 8; ++r) {
+      for (int c = 0; c < 8; ++c) {
+        const bool set = rows[r] & (0x80 >> c);
+        EXPECT_EQ(At(x + c, y + r), set ? fg : bg) << "row " << r << " col " << c;
+      }
+    }
+  }
+  static constexpr uint32_t kLow = 0x80000;
+  static constexpr uint32_t kHigh = 0x80800;
+};
+
+struct GlyphCase {
+  int code;
+  bool upper;
+  int entry;
+};
+
+class GlyphTableTest : public GlyphTest, public ::testing::WithParamInterface<GlyphCase> {};
+
+TEST_P(GlyphTableTest, PicksTheTableAndEntry) {
+  const GlyphCase c = GetParam();
+  std::memset(DrawTarget, 0x55, kPageBytes);
+  GraphicsParams.x = 33;
+  GraphicsParams.y = 44;
+  GraphicsParams.glyph = uint8_t(c.code);
+  GraphicsParams.foreground = 200;
+  GraphicsParams.background = 100;
+  DrawGlyphOpaque();
+  const uint8_t* rows = pc::Linear(c.upper ? kHigh : kLow) + 8 * c.entry;
+  ExpectGlyph(rows, 33, 44, 200, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GlyphTableTest,
+                         ::testing::Values(GlyphCase{65, false, 65}, GlyphCase{200, true, 72},
+                                           GlyphCase{0, false, 0}, GlyphCase{127, false, 127},
+                                           GlyphCase{128, true, 0}, GlyphCase{255, true, 127}));
+
+TEST_F(GlyphTest, TransparentGlyphKeepsThePageUnderClearBits) {
+  std::memset(DrawTarget, 0x55, kPageBytes);
+  GraphicsParams.x = 8;
+  GraphicsParams.y = 8;
+  GraphicsParams.glyph = 66;
+  GraphicsParams.foreground = 1;
+  GraphicsParams.background = 2;
+  DrawGlyph();
+  ExpectGlyph(pc::Linear(kLow) + 66 * 8, 8, 8, 1, 0x55);
+}
+
+TEST_F(GlyphTest, GlyphsAtThePageEdgeStayOnThePage) {
+  for (int code : {1, 200}) {
+    GraphicsParams.glyph = uint8_t(code);
+    GraphicsParams.foreground = 1;
+    GraphicsParams.background = 2;
+    for (auto [x, y] : {Pixel{316, 196}, Pixel{-4, -4}, Pixel{319, 0}, Pixel{0, 199}}) {
+      GraphicsParams.x = x;
+      GraphicsParams.y = y;
+      DrawGlyphOpaque();
+    }
+  }
+  EXPECT_TRUE(GuardsIntact());
+  // A glyph at x 316 does not run on into the next row's first columns.
+  EXPECT_EQ(At(0, 197), 0);
+}
+
+// ---- DAC ---------------------------------------------------------------------
+
+TEST_F(DrawPrimitivesTest, DacEntryReadsBackWhatWasWritten) {
+  const uint8_t entries[][4] = {{0, 1, 2, 3}, {17, 63, 0, 31}, {255, 10, 20, 30}};
+  for (const auto& e : entries) {
+    GraphicsParams.index = e[0];
+    GraphicsParams.red = e[1];
+    GraphicsParams.green = e[2];
+    GraphicsParams.blue = e[3];
+    SetDacEntry();
+  }
+  for (const auto& e : entries) {
+    uint8_t r = 99, g = 99, b = 99;
+    GraphicsParams.index = e[0];
+    GraphicsParams.redOut = &r;
+    GraphicsParams.greenOut = &g;
+    GraphicsParams.blueOut = &b;
+    GetDacEntry();
+    EXPECT_EQ(r, e[1]);
+    EXPECT_EQ(g, e[2]);
+    EXPECT_EQ(b, e[3]);
+  }
+}
+
+TEST(RowOffsetTableTest, RowsAre320BytesApart) {
+  EXPECT_EQ(RowOffsetTable[0], 0);
+  EXPECT_EQ(RowOffsetTable[1], 320);
+  EXPECT_EQ(RowOffsetTable[199], 63680);
+  for (int y = 0; y < 200; ++y) EXPECT_EQ(RowOffsetTable[y], 320 * y);
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// The text console: strings, saved and restored cell rectangles, frames.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/mode13.h"
+#include "engine/text_console.h"
+#include "platform/machine.h"
+
+namespace {
+
+uint8_t* Cells() { return pc::Linear(pc::kTextMemory); }
+uint8_t Char(int c, int r) { return Cells()[(r * 80 + c) * 2]; }
+uint8_t Attr(int c, int r) { return Cells()[(r * 80 + c) * 2 + 1]; }
+
+class TextConsoleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pc::StartMachine({});
+    Text::SetTextMode();
+    std::memset(Cells(), 0, 4000);
+    std::memset(Cells() + 4000, 0x5A, 64);
+  }
+  void TearDown() override { pc::StopMachine(); }
+};
+
+TEST_F(TextConsoleTest, SetTextModeLeavesGraphics) {
+  Mode13 screen;
+  EnterGraphicsMode();
+  EXPECT_EQ(GraphicsMode, 1);
+  EXPECT_EQ(Text::SetTextMode(), 0);
+  EXPECT_EQ(GraphicsMode, 0);
+  EXPECT_NE(CheckMode13(), 0);
+}
+
+TEST_F(TextConsoleTest, PutStringRunsOnIntoTheNextRow) {
+  Text::PutString("0123456789", 0x1F, 75, 3);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Char(75 + i, 3), '0' + i);
+  for (int i = 5; i < 10; ++i) {
+    EXPECT_EQ(Char(i - 5, 4), '0' + i);
+    EXPECT_EQ(Attr(i - 5, 4), 0x1F);
+  }
+  EXPECT_EQ(Char(5, 4), 0);
+}
+
+TEST_F(TextConsoleTest, PutStringStopsAtTheEndOfTextMemory) {
+  Text::PutString("ABCDEFGHIJ", 0x07, 76, 24);
+  EXPECT_EQ(Char(79, 24), 'D');
+  for (int i = 0; i < 64; ++i) EXPECT_EQ(Cells()[4000 + i], 0x5A);
+}
+
+TEST_F(TextConsoleTest, RestoreRectClipsAndSkipsTheCutCells) {
+  std::vector<uint8_t> buffer(10 * 2 * 2);
+  for (size_t i = 0; i < buffer.size(); ++i) buffer[i] = uint8_t(100 + i);
+  Text::RestoreRect(buffer.data(), -2, 5, 10, 2);
+  for (int r = 0; r < 2; ++r) {
+    for (int c = 0; c < 8; ++c) {
+      EXPECT_EQ(Char(c, 5 + r), buffer[(r * 10 + c + 2) * 2]);
+      EXPECT_EQ(Attr(c, 5 + r), buffer[(r * 10 + c + 2) * 2 + 1]);
+    }
+    EXPECT_EQ(Char(8, 5 + r), 0);
+  }
+  EXPECT_EQ(Char(79, 4), 0);  // nothing before column 0 wrapped back
+}
+
+TEST_F(TextConsoleTest, RestoreRectOffTheScreenDoesNothing) {
+  std::vector<uint8_t> buffer(40, 0xAB);
+  Text::RestoreRect(buffer.data(), 80, 0, 5, 2);
+  Text::RestoreRect(buffer.data(), 0, 25, 5, 2);
+  Text::RestoreRect(buffer.data(), -5, 0, 5, 2);
+  Text::RestoreRect(buffer.data(), 0, -2, 5, 2);
+  for (int i = 0; i < 4000; ++i) ASSERT_EQ(Cells()[i], 0);
+  Text::RestoreRect(buffer.data(), 78, 24, 5, 2);  // bottom-right corner only
+  EXPECT_EQ(Char(78, 24), 0xAB);
+  EXPECT_EQ(Char(79, 24), 0xAB);
+  for (int i = 0; i < 64; ++i) EXPECT_EQ(Cells()[4000 + i], 0x5A);
+}
+
+TEST_F(TextConsoleTest, SaveAndRestoreRoundTrip) {
+  for (int i = 0; i < 4000; ++i) Cells()[i] = uint8_t(i);
+  std::vector<uint8_t> buffer(6 * 3 * 2);
+  Text::SaveRect(buffer.data(), 10, 10, 6, 3);
+  EXPECT_EQ(buffer[0], Char(10, 10));
+  EXPECT_EQ(buffer[1], Attr(10, 10));
+  EXPECT_EQ(buffer[(2 * 6 + 5) * 2], Char(15, 12));
+  Text::FillRect(10, 10, 6, 3, 'x', 0x70);
+  EXPECT_EQ(Char(12, 11), 'x');
+  Text::RestoreRect(buffer.data(), 10, 10, 6, 3);
+  for (int i = 0; i < 4000; ++i) ASSERT_EQ(Cells()[i], uint8_t(i));
+}
+
+TEST_F(TextConsoleTest, DrawFrameUsesDoubleLines) {
+  Text::DrawFrame(0, 5, 40, 4, 0x0F, false);
+  EXPECT_EQ(Char(0, 5), 201);
+  EXPECT_EQ(Char(39, 5), 187);
+  EXPECT_EQ(Char(0, 8), 200);
+  EXPECT_EQ(Char(39, 8), 188);
+  EXPECT_EQ(Char(1, 5), 205);
+  EXPECT_EQ(Char(0, 6), 186);
+  EXPECT_EQ(Char(39, 7), 186);
+  EXPECT_EQ(Char(5, 6), 0);  // no fill
+  EXPECT_EQ(Attr(0, 5), 0x0F);
+}
+
+TEST_F(TextConsoleTest, CursorPosition) {
+  Text::SetCursor(7, 12);
+  EXPECT_EQ(Text::GetCursorColumn(), 7);
+  EXPECT_EQ(Text::GetCursorRow(), 12);
+}
+
+}  // namespace
