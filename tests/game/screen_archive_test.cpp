@@ -289,19 +289,28 @@ class ScreenArchiveDeathTest : public ScreenArchiveTest {};
 
 TEST_F(ScreenArchiveDeathTest, DamagedScreensEndTheProgram) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  ScreenBuilder good;
-  good.Scenery(0, 0, 1, 0, 1);
+  // Screen n of the archive is damaged case n; screen 0 is whole.
   ScreenArchiveBuilder archive;
-  archive.Screen(0, good)
-      .Screen(1, ScreenBuilder().Object(64, 0, 0, 0, {}))
-      .Screen(2, ScreenBuilder().Scenery(0, 0, 1, 0, 1).NoEnd())
-      .RawEntry(4, 0x7FFFFFF0u, 12);
+  archive.Screen(0, ScreenBuilder().Scenery(0, 0, 1, 0, 1))
+      .Screen(1, ScreenBuilder().Scenery(0, 0, 1, 0, 1).NoEnd())                  // does not end
+      .Screen(2, ScreenBuilder().ObjectWithCount(kWall, 0, 0, 0, -1, {}))          // negative count
+      .Screen(3, ScreenBuilder().ObjectWithCount(kWall, 0, 0, 0, 99, {}).NoEnd())  // count past the block
+      .ScreenBytes(4, {0, 0, 0, 0, 0, 0, 0, 0, 0x19, 0xFC, 0xFF})                 // not whole words
+      .RawEntry(5, 0x7FFFFFF0u, 12)                                               // entry outside the file
+      .Screen(6, ScreenBuilder().Object(64, 0, 0, 0, {}))                          // unknown type
+      .Screen(7, ScreenBuilder().Object(kGunk, 0, 0, 0, {}))                       // not built (below)
+      .Screen(8, ScreenBuilder().Scenery(0, 0, 338, 0, 1))                         // animation id
+      .Screen(9, ScreenBuilder().Scenery(0, 0, 10, AnimationTable[10].frameCount, 1))  // start frame
+      .Screen(10, ScreenBuilder().Scenery(0, 0, 1, 0, 1).Object(kWall, 0, 0, 0, {}).SlotCount(1))
+      .Screen(11, ScreenBuilder().ObjectWithCount(kWall, 0, 0, 0, 1, {0}))         // count differs
+      .Screen(12, ScreenBuilder().Object(kTypePelaEnt, 0, 0, 0, {}).SlotCount(3)); // no heroine
   ScreenDataFile = Open(archive);
+  builders_.Unregister(kGunk);
   ExitingServices services;
   SetGameServices(&services);
   EXPECT_EQ(ReadScreenSlotCount(0), 1);
-  for (int32_t screen : {1, 2, 3, 4, 99}) {
-    EXPECT_EXIT(ReadScreenSlotCount(screen), ::testing::ExitedWithCode(255), "Error reading PUD file")
+  for (int32_t screen = 1; screen <= 13; ++screen) {
+    EXPECT_EXIT(ReadScreenSlotCount(screen), ::testing::ExitedWithCode(255), "^Error reading PUD file\n$")
         << screen;
   }
   SetGameServices(nullptr);
