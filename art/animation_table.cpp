@@ -26,7 +26,7 @@ Animation* BuildAnimation(int32_t id, Animation* animation, uint8_t* buffer, int
   return AnimationTable[id](animation, buffer, bufferSize);
 }
 
-Animation* MakeAnimation(int32_t id, uint8_t* buffer, int32_t bufferSize) {
+Animation* NewAnimation(int32_t id, uint8_t* buffer, int32_t bufferSize) {
   if (id < 0 || id >= kAnimationTableSize || buffer == nullptr) return nullptr;
   Animation* animation = new Animation;
   return AnimationTable[id](animation, buffer, bufferSize);

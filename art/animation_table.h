@@ -62,7 +62,7 @@ Animation* BuildAnimation(int32_t id, Animation* animation, uint8_t* buffer,
 
 // A new animation of `id`, built through the table; null for an id outside
 // 0 to 337 or a null buffer. The caller owns it.
-Animation* MakeAnimation(int32_t id, uint8_t* buffer, int32_t bufferSize = kAnimationLoadBufferSize);
+Animation* NewAnimation(int32_t id, uint8_t* buffer, int32_t bufferSize = kAnimationLoadBufferSize);
 
 // Row of frame `frame` of `id` in AnimationFrameTable, or -1 when there is
 // no such frame.

@@ -199,7 +199,7 @@ TEST_F(FrameDrawing, IdsOutsideTheTableBuildNothing) {
   Animation a;
   for (int32_t id : {-1, 338, 1000, INT32_MIN}) {
     EXPECT_EQ(BuildAnimation(id, &a, buffer_.data()), nullptr) << id;
-    EXPECT_EQ(MakeAnimation(id, buffer_.data()), nullptr) << id;
+    EXPECT_EQ(NewAnimation(id, buffer_.data()), nullptr) << id;
   }
   EXPECT_EQ(a.frameCount, 0);
   EXPECT_EQ(a.frames.count, 0);
@@ -209,7 +209,7 @@ TEST_F(FrameDrawing, IdsOutsideTheTableBuildNothing) {
   EXPECT_EQ(a.frames.count, 0);
   for (int32_t id = 0; id < kAnimationTableSize; ++id) EXPECT_EQ(AnimationCache.referenceCount[id], 0);
 
-  std::unique_ptr<Animation> made(MakeAnimation(7, buffer_.data()));
+  std::unique_ptr<Animation> made(NewAnimation(7, buffer_.data()));
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->frameCount, 4);
   EXPECT_EQ(made->width, 54);
