@@ -78,7 +78,14 @@ class SdlAudioSink final : public AudioSink {
     // behind, drop what is queued beyond a quarter second rather than let
     // the sound lag ever further behind the picture.
     const uint32_t limit = uint32_t(rate_) * 4 / 4;  // 4 bytes a frame, a quarter second
-    if (SDL_GetQueuedAudioSize(device_) > limit) SDL_ClearQueuedAudio(device_);
+    const uint32_t queued = SDL_GetQueuedAudioSize(device_);
+    if (queued > limit) SDL_ClearQueuedAudio(device_);
+    if (queued == 0) {
+      // Starting, or the device ran dry: lead with 1/20 s of silence so that
+      // the uneven arrival of ticks does not starve it again at once.
+      std::vector<int16_t> lead(size_t(rate_ / 20) * 2, 0);
+      SDL_QueueAudio(device_, lead.data(), uint32_t(lead.size() * 2));
+    }
     SDL_QueueAudio(device_, samples, uint32_t(frames * 4));
   }
 

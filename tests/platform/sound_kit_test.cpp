@@ -562,3 +562,42 @@ TEST(SoundKitSynthTest, ASongSoundsThroughTheSoundFontOnlyWhenTicked) {
 }
 
 }  // namespace
+
+// ---- Capture of the output ----------------------------------------------------------
+
+namespace {
+
+TEST(SoundKitCaptureTest, TheWavCaptureHoldsTheFramesWithItsSizesFilledIn) {
+  std::string path = ::testing::TempDir() + "kit_capture_test.wav";
+  {
+    auto sink = pc::OpenWavCaptureSink(path, 22050);
+    ASSERT_NE(sink, nullptr);
+    EXPECT_EQ(sink->SampleRate(), 22050);
+    const int16_t frames[] = {1, -1, 300, -300, 32767, -32768};
+    sink->Write(frames, 3);
+  }
+  FILE* f = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  uint8_t b[64] = {};
+  size_t n = std::fread(b, 1, sizeof b, f);
+  std::fclose(f);
+  std::remove(path.c_str());
+  ASSERT_EQ(n, 44u + 12u);
+  auto le32 = [&b](int at) { return uint32_t(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t(b[at + 3]) << 24)); };
+  auto le16 = [&b](int at) { return uint16_t(b[at] | (b[at + 1] << 8)); };
+  EXPECT_EQ(std::memcmp(b, "RIFF", 4), 0);
+  EXPECT_EQ(le32(4), 36u + 12u);
+  EXPECT_EQ(std::memcmp(b + 8, "WAVEfmt ", 8), 0);
+  EXPECT_EQ(le16(20), 1);  // PCM
+  EXPECT_EQ(le16(22), 2);  // stereo
+  EXPECT_EQ(le32(24), 22050u);
+  EXPECT_EQ(le32(28), 22050u * 4);
+  EXPECT_EQ(le16(34), 16);
+  EXPECT_EQ(le32(40), 12u);
+  EXPECT_EQ(int16_t(le16(44)), 1);
+  EXPECT_EQ(int16_t(le16(46)), -1);
+  EXPECT_EQ(int16_t(le16(54)), -32768);
+  EXPECT_EQ(pc::OpenWavCaptureSink("/nonexistent-folder/x.wav"), nullptr);
+}
+
+}  // namespace
