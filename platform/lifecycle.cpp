@@ -12,6 +12,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/machine_state.h"
 #include "platform/real_mode_services.h"
+#include "platform/sdl/sdl_backend.h"
 #include "platform/text_screen.h"
 
 namespace pc {
@@ -68,7 +69,12 @@ void StartMachine(const MachineOptions& options) {
   bool fromEnvironment = options.backend == nullptr;
   std::string backendName = options.backend ? options.backend : "headless";
   if (fromEnvironment && Env("KDZ_BACKEND")) backendName = Env("KDZ_BACKEND");
-  if (backendName != "headless") std::fprintf(stderr, "kdz: backend %s not available, running headless\n", backendName.c_str());
+  if (backendName == "sdl") {
+    m.backend = MakeSdlBackend();
+    if (!m.backend) std::fprintf(stderr, "kdz: no window can be opened, running headless\n");
+  } else if (backendName != "headless") {
+    std::fprintf(stderr, "kdz: unknown backend '%s', running headless\n", backendName.c_str());
+  }
   if (!m.backend) m.backend = MakeHeadlessBackend(fromEnvironment ? HeadlessConfigFromEnvironment() : HeadlessConfig{});
 
   bool realTime = m.backend->PrefersRealTime();

@@ -1,0 +1,311 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/render.h"
+
+namespace pc {
+namespace {
+
+constexpr int kAspectW = 4, kAspectH = 3;
+
+uint64_t HostNs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return uint64_t(ts.tv_sec) * 1000000000ull + uint64_t(ts.tv_nsec);
+}
+
+class SdlBackend final : public Backend {
+ public:
+  SdlBackend() = default;
+
+  bool Open() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) != 0) {
+      std::fprintf(stderr, "kdz: %s\n", SDL_GetError());
+      return false;
+    }
+    initialised_ = true;
+    SDL_DisplayMode dm;
+    int scale = 3;
+    if (SDL_GetDesktopDisplayMode(0, &dm) == 0) {
+      scale = std::max(1, std::min(dm.w * 9 / 10 / 320, dm.h * 9 / 10 / 240));
+    }
+    if (const char* s = std::getenv("KDZ_SCALE")) scale = std::clamp(std::atoi(s), 1, 16);
+    window_ = SDL_CreateWindow("kdz", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale,
+                               240 * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+      std::fprintf(stderr, "kdz: %s\n", SDL_GetError());
+      return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_) {
+      std::fprintf(stderr, "kdz: %s\n", SDL_GetError());
+      return false;
+    }
+    const char* fs = std::getenv("KDZ_FULLSCREEN");
+    if (fs && std::strcmp(fs, "1") == 0) ToggleFullscreen();
+    SDL_DisplayMode mode;
+    int index = SDL_GetWindowDisplayIndex(window_);
+    refreshNs_ = 1000000000ull / 60;
+    if (index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0 && mode.refresh_rate > 0) {
+      refreshNs_ = 1000000000ull / uint64_t(mode.refresh_rate);
+    }
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenStick(i);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderPresent(renderer_);
+    return true;
+  }
+
+  ~SdlBackend() override {
+    if (controller_) SDL_GameControllerClose(controller_);
+    if (joystick_) SDL_JoystickClose(joystick_);
+    if (source_) SDL_DestroyTexture(source_);
+    if (sharp_) SDL_DestroyTexture(sharp_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (initialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK);
+  }
+
+  const char* Name() const override { return "sdl"; }
+  bool HasPointer() const override { return true; }
+  bool HasStick() const override { return controller_ || joystick_; }
+  bool PrefersRealTime() const override { return true; }
+
+  void Present(const Picture& picture) override {
+    RenderPicture(picture, image_);
+    pending_ = true;
+    Draw(false);
+  }
+
+  void Poll(uint64_t now, InputSink& sink) override {
+    (void)now;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Handle(e, sink);
+    if (pending_) Draw(false);
+  }
+
+  uint64_t NextInputTime() const override { return UINT64_MAX; }
+
+  void Wait(uint64_t ns) override {
+    if (pending_) {
+      uint64_t due = lastDraw_ + refreshNs_;
+      uint64_t host = HostNs();
+      if (due <= host) {
+        Draw(false);
+      } else {
+        ns = std::min(ns, due - host);
+      }
+    }
+    uint32_t ms = uint32_t(std::min<uint64_t>(ns / 1000000ull, 1000));
+    if (ms > 0) {
+      SDL_WaitEventTimeout(nullptr, int(ms));
+    } else {
+      timespec ts{0, long(ns)};
+      nanosleep(&ts, nullptr);
+    }
+  }
+
+ private:
+  // Draws the picture, at most once per host refresh unless forced.
+  void Draw(bool force) {
+    uint64_t host = HostNs();
+    if (!force && host - lastDraw_ < refreshNs_) return;
+    if (image_.rgb.empty()) return;
+    pending_ = false;
+    lastDraw_ = host;
+    if (!source_ || sourceW_ != image_.width || sourceH_ != image_.height) {
+      if (source_) SDL_DestroyTexture(source_);
+      source_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, image_.width,
+                                  image_.height);
+      if (!source_) return;
+      SDL_SetTextureScaleMode(source_, SDL_ScaleModeNearest);
+      sourceW_ = image_.width;
+      sourceH_ = image_.height;
+    }
+    SDL_UpdateTexture(source_, nullptr, image_.rgb.data(), image_.width * 3);
+    SDL_Rect dst = Target();
+    // Nearest to the largest integer multiple that fits, then linear.
+    int kx = std::max(1, dst.w / sourceW_), ky = std::max(1, dst.h / sourceH_);
+    if (!sharp_ || sharpW_ != sourceW_ * kx || sharpH_ != sourceH_ * ky) {
+      if (sharp_) SDL_DestroyTexture(sharp_);
+      sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, sourceW_ * kx,
+                                 sourceH_ * ky);
+      sharpW_ = sourceW_ * kx;
+      sharpH_ = sourceH_ * ky;
+      if (sharp_) SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    if (sharp_ && SDL_SetRenderTarget(renderer_, sharp_) == 0) {
+      SDL_RenderCopy(renderer_, source_, nullptr, nullptr);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      SDL_RenderClear(renderer_);
+      SDL_RenderCopy(renderer_, sharp_, nullptr, &dst);
+    } else {
+      SDL_RenderClear(renderer_);
+      SDL_RenderCopy(renderer_, source_, nullptr, &dst);
+    }
+    SDL_RenderPresent(renderer_);
+  }
+
+  // The largest 4:3 rectangle centred in the window's drawable area.
+  SDL_Rect Target() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_Rect r;
+    if (w * kAspectH > h * kAspectW) {
+      r.h = h;
+      r.w = h * kAspectW / kAspectH;
+    } else {
+      r.w = w;
+      r.h = w * kAspectH / kAspectW;
+    }
+    r.x = (w - r.w) / 2;
+    r.y = (h - r.h) / 2;
+    return r;
+  }
+
+  void ToggleFullscreen() {
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  }
+
+  void OpenStick(int index) {
+    if (controller_ || joystick_) return;
+    if (SDL_IsGameController(index)) {
+      controller_ = SDL_GameControllerOpen(index);
+    } else {
+      joystick_ = SDL_JoystickOpen(index);
+    }
+  }
+
+  void CloseStick(SDL_JoystickID id) {
+    if (controller_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == id) {
+      SDL_GameControllerClose(controller_);
+      controller_ = nullptr;
+    }
+    if (joystick_ && SDL_JoystickInstanceID(joystick_) == id) {
+      SDL_JoystickClose(joystick_);
+      joystick_ = nullptr;
+    }
+  }
+
+  void Key(const SDL_KeyboardEvent& k, bool down, InputSink& sink) {
+    int code = SdlScancodeToSet1(k.keysym.scancode);
+    if (code == 0) return;
+    if (code & 0x100) sink.ScanCode(0xE0);
+    sink.ScanCode(uint8_t((code & 0x7F) | (down ? 0 : 0x80)));
+  }
+
+  static double Axis(int16_t v) { return std::clamp(double(v) / 32767.0, -1.0, 1.0); }
+
+  void Handle(const SDL_Event& e, InputSink& sink) {
+    switch (e.type) {
+      case SDL_QUIT:
+        // Closing the window ends the program; the machine is torn down on the way out.
+        std::exit(0);
+      case SDL_KEYDOWN:
+        if (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
+          if (!e.key.repeat) ToggleFullscreen();
+          swallowEnter_ = true;
+          return;
+        }
+        Key(e.key, true, sink);  // held keys repeat as further make codes
+        return;
+      case SDL_KEYUP:
+        if (e.key.keysym.scancode == SDL_SCANCODE_RETURN && swallowEnter_) {
+          swallowEnter_ = false;
+          return;
+        }
+        Key(e.key, false, sink);
+        return;
+      case SDL_MOUSEMOTION: {
+        SDL_Rect r = Target();
+        int ww = 0, wh = 0, ow = 0, oh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        double px = ww > 0 ? double(e.motion.x) * ow / ww : 0, py = wh > 0 ? double(e.motion.y) * oh / wh : 0;
+        sink.Pointer((px - r.x) / std::max(1, r.w), (py - r.y) / std::max(1, r.h));
+        return;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        uint32_t s = SDL_GetMouseState(nullptr, nullptr);
+        unsigned mask = (s & SDL_BUTTON_LMASK ? 1 : 0) | (s & SDL_BUTTON_RMASK ? 2 : 0) | (s & SDL_BUTTON_MMASK ? 4 : 0);
+        sink.PointerButtons(mask);
+        return;
+      }
+      case SDL_CONTROLLERAXISMOTION:
+      case SDL_JOYAXISMOTION: {
+        int axis = e.type == SDL_CONTROLLERAXISMOTION ? e.caxis.axis : e.jaxis.axis;
+        int16_t value = e.type == SDL_CONTROLLERAXISMOTION ? e.caxis.value : e.jaxis.value;
+        if (e.type == SDL_JOYAXISMOTION && controller_) return;  // the controller event covers it
+        if (axis < 4) sink.StickAxis(axis / 2, axis % 2, Axis(value));
+        return;
+      }
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP: {
+        bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+        switch (e.cbutton.button) {
+          case SDL_CONTROLLER_BUTTON_A: sink.StickButton(0, down); break;
+          case SDL_CONTROLLER_BUTTON_B: sink.StickButton(1, down); break;
+          case SDL_CONTROLLER_BUTTON_X: sink.StickButton(2, down); break;
+          case SDL_CONTROLLER_BUTTON_Y: sink.StickButton(3, down); break;
+          case SDL_CONTROLLER_BUTTON_DPAD_LEFT: sink.StickAxis(0, 0, down ? -1.0 : 0.0); break;
+          case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: sink.StickAxis(0, 0, down ? 1.0 : 0.0); break;
+          case SDL_CONTROLLER_BUTTON_DPAD_UP: sink.StickAxis(0, 1, down ? -1.0 : 0.0); break;
+          case SDL_CONTROLLER_BUTTON_DPAD_DOWN: sink.StickAxis(0, 1, down ? 1.0 : 0.0); break;
+          default: break;
+        }
+        return;
+      }
+      case SDL_JOYBUTTONDOWN:
+      case SDL_JOYBUTTONUP:
+        if (!controller_ && e.jbutton.button < 4) sink.StickButton(e.jbutton.button, e.type == SDL_JOYBUTTONDOWN);
+        return;
+      case SDL_JOYDEVICEADDED:
+        OpenStick(e.jdevice.which);
+        return;
+      case SDL_JOYDEVICEREMOVED:
+        CloseStick(e.jdevice.which);
+        return;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Draw(true);
+        return;
+      default:
+        return;
+    }
+  }
+
+  bool initialised_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* source_ = nullptr;
+  SDL_Texture* sharp_ = nullptr;
+  int sourceW_ = 0, sourceH_ = 0, sharpW_ = 0, sharpH_ = 0;
+  SDL_GameController* controller_ = nullptr;
+  SDL_Joystick* joystick_ = nullptr;
+  RgbImage image_;
+  bool pending_ = false;
+  bool fullscreen_ = false;
+  bool swallowEnter_ = false;
+  uint64_t lastDraw_ = 0;
+  uint64_t refreshNs_ = 1000000000ull / 60;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeSdlBackend() {
+  auto backend = std::make_unique<SdlBackend>();
+  if (!backend->Open()) return nullptr;
+  return backend;
+}
+
+}  // namespace pc

@@ -1,0 +1,238 @@
+// Scripted runs: input at given ticks, frame hashes, screenshots, the
+// program's exit, the shared real-mode memory and the real-time clock.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/headless/script.h"
+#include "platform/machine.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace {
+
+volatile uint32_t g_ticks = 0;
+volatile int g_lastScan = -1;
+
+void Tick() {
+  g_ticks = g_ticks + 1;
+  pc::Out(0x20, 0x20);
+}
+
+void Keyboard() {
+  g_lastScan = pc::In(0x60);
+  pc::Out(0x20, 0x20);
+}
+
+void SetMode(uint8_t mode) {
+  pc::Regs r;
+  r.set_ax(mode);
+  pc::Int86(0x10, r);
+}
+
+// A little program: draws a bar whose colour follows the last key, for
+// `frames` frames of 6 ticks each.
+std::vector<pc::headless::FrameRecord> RunScript(const std::string& script, const char* shot = nullptr) {
+  pc::StartMachine({});
+  g_ticks = 0;
+  g_lastScan = -1;
+  pc::SetVect(8, Tick);
+  pc::SetVect(9, Keyboard);
+  pc::Out(0x43, 0x36);
+  pc::Out(0x40, 0x4A);
+  pc::Out(0x40, 0x21);
+  SetMode(0x13);
+  std::string error;
+  EXPECT_TRUE(pc::headless::LoadScript(script, &error)) << error;
+  if (shot) pc::headless::ShotAt(pc::headless::TickTime(119), shot);
+  uint8_t* video = pc::Linear(pc::kVideoMemory);
+  for (int frame = 0; frame < 20; ++frame) {
+    uint32_t until = g_ticks + 6;
+    std::memset(video + 320 * 50, uint8_t(g_lastScan < 0 ? 1 : g_lastScan), 320 * 20);
+    video[frame] = 15;
+    while (g_ticks < until) pc::Idle();
+  }
+  std::vector<pc::headless::FrameRecord> frames = pc::headless::Frames();
+  pc::StopMachine();
+  return frames;
+}
+
+const char kScript[] =
+    "# a few keys\n"
+    "10 press space\n"
+    "30 down left\n"
+    "45 up left\n"
+    "60 byte 1c\n"
+    "80 mouse 100 50\n"
+    "80 buttons 1\n";
+
+TEST(HeadlessTest, SameScriptGivesSameFrameHashes) {
+  auto first = RunScript(kScript);
+  auto second = RunScript(kScript);
+  ASSERT_GE(first.size(), 20u);
+  ASSERT_EQ(first.size(), second.size());
+  for (size_t i = 0; i < first.size(); ++i) {
+    EXPECT_EQ(first[i].time, second[i].time) << i;
+    EXPECT_EQ(first[i].hash, second[i].hash) << i;
+  }
+  auto other = RunScript("10 press a\n");
+  bool differs = other.size() != first.size();
+  for (size_t i = 0; !differs && i < first.size(); ++i) differs = other[i].hash != first[i].hash;
+  EXPECT_TRUE(differs);
+}
+
+TEST(HeadlessTest, ScriptKeysArriveAtTheirTick) {
+  pc::StartMachine({});
+  pc::SetVect(9, Keyboard);
+  g_lastScan = -1;
+  ASSERT_TRUE(pc::headless::LoadScript("140 down up\n"));
+  pc::headless::RunUntil(pc::headless::TickTime(140) - 1);
+  EXPECT_EQ(g_lastScan, -1);
+  pc::headless::RunUntil(pc::headless::TickTime(140));
+  EXPECT_EQ(g_lastScan, 0xE0);  // the grey key's prefix first, at its tick
+  pc::headless::RunUntil(pc::Now() + 1000000);  // the next byte a millisecond later
+  EXPECT_EQ(g_lastScan, 0x48);
+  pc::StopMachine();
+}
+
+TEST(HeadlessTest, BadScriptLinesAreReported) {
+  pc::StartMachine({});
+  const char* bad[] = {"x press a", "5 press nokey", "5 fly", "5 byte 1ff", "5 stick 2 0 0", "5 press a extra"};
+  for (const char* line : bad) {
+    std::string error;
+    EXPECT_FALSE(pc::headless::LoadScript(line, &error)) << line;
+    EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+  }
+  pc::StopMachine();
+}
+
+TEST(HeadlessTest, ScreenshotIsAPng) {
+  std::string path = "/tmp/kdz-shot-" + std::to_string(getpid()) + ".png";
+  RunScript(kScript, path.c_str());
+  FILE* f = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  unsigned char head[24] = {};
+  ASSERT_EQ(std::fread(head, 1, sizeof head, f), sizeof head);
+  std::fclose(f);
+  std::remove(path.c_str());
+  EXPECT_EQ(std::memcmp(head, "\x89PNG\r\n\x1a\n", 8), 0);
+  EXPECT_EQ(head[19], 64);   // width 320
+  EXPECT_EQ(head[23], 200);  // height 200
+}
+
+// Runs `body` in a child process and returns what it wrote to stdout.
+template <typename F>
+std::string ChildOutput(F body, int* status) {
+  int fds[2];
+  EXPECT_EQ(pipe(fds), 0);
+  std::fflush(stdout);
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fds[1], 1);
+    close(fds[0]);
+    body();
+    _exit(99);
+  }
+  close(fds[1]);
+  std::string out;
+  char buf[512];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, size_t(n));
+  close(fds[0]);
+  waitpid(pid, status, 0);
+  return out;
+}
+
+TEST(HeadlessTest, ProgramEndingInTextModePrintsTheTextScreen) {
+  int status = 0;
+  std::string out = ChildOutput(
+      [] {
+        pc::StartMachine({.program = true});
+        SetMode(0x02);
+        const char* text = "Thanks \xC4\xC4 bye";
+        uint8_t* cells = pc::Linear(pc::kTextMemory + (2 * 80 + 3) * 2);
+        for (size_t i = 0; i < std::strlen(text); ++i) cells[i * 2] = uint8_t(text[i]);
+        std::exit(255);  // ends without stopping the machine itself
+      },
+      &status);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 255);
+  EXPECT_EQ(out, "\n\n   Thanks \u2500\u2500 bye\n");
+}
+
+TEST(HeadlessTest, ProgramEndingInGraphicsModePrintsNothing) {
+  int status = 0;
+  std::string out = ChildOutput(
+      [] {
+        pc::StartMachine({.program = true});
+        SetMode(0x13);
+        pc::StopMachine();
+        std::exit(0);
+      },
+      &status);
+  EXPECT_EQ(out, "");
+}
+
+TEST(HeadlessTest, SharedMemoryKeepsVectorsAcrossProcesses) {
+  int fd = pc::CreateSharedMemory();
+  ASSERT_GE(fd, 0);
+  pc::StartMachine({.sharedMemoryFd = fd});
+  pc::SetRealVector(0x61, 0x12340010);
+  std::memcpy(pc::Linear(0x12350), "STK", 3);
+  pc::StopMachine();
+  int status = 0;
+  ChildOutput(
+      [fd] {
+        pc::StartMachine({.sharedMemoryFd = fd});
+        bool ok = pc::GetRealVector(0x61) == 0x12340010 && std::memcmp(pc::Linear(0x12350), "STK", 3) == 0;
+        pc::SetRealVector(0x62, 0xABCD0001);
+        pc::StopMachine();
+        _exit(ok ? 0 : 1);
+      },
+      &status);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  pc::StartMachine({.sharedMemoryFd = fd});
+  EXPECT_EQ(pc::GetRealVector(0x62), 0xABCD0001u);
+  pc::StopMachine();
+  // Private memory starts fresh.
+  pc::StartMachine({});
+  EXPECT_EQ(pc::GetRealVector(0x62), 0u);
+  pc::StopMachine();
+  close(fd);
+}
+
+TEST(HeadlessTest, RealTimeClockNeverRunsAheadOfTheHost) {
+  pc::StartMachine({.realTime = true});
+  pc::SetVect(8, Tick);
+  g_ticks = 0;
+  pc::Out(0x43, 0x36);
+  pc::Out(0x40, 0x4A);
+  pc::Out(0x40, 0x21);
+  timespec start;
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  while (g_ticks < 14) pc::Idle();
+  timespec end;
+  clock_gettime(CLOCK_MONOTONIC, &end);
+  double seconds = double(end.tv_sec - start.tv_sec) + double(end.tv_nsec - start.tv_nsec) / 1e9;
+  EXPECT_GE(seconds, 14 * 8522.0 / 1193182.0 - 0.001);
+  pc::StopMachine();
+}
+
+TEST(HeadlessTest, GreyKeysCarryTheirPrefix) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> codes;
+  } cases[] = {{"up", {0xE0, 0x48}}, {"kp8", {0x48}}, {"enter", {0x1C}}, {"kpenter", {0xE0, 0x1C}},
+               {"a", {0x1E}},        {"1", {0x02}},   {"0x39", {0x39}}, {"0x80", {}}};
+  for (const Case& c : cases) EXPECT_EQ(pc::headless::KeyCodes(c.name), c.codes) << c.name;
+  EXPECT_EQ(pc::SdlScancodeToSet1(82 /* SDL up arrow */), 0x148);
+  EXPECT_EQ(pc::SdlScancodeToSet1(96 /* SDL keypad 8 */), 0x48);
+}
+
+}  // namespace
