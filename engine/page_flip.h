@@ -19,6 +19,12 @@ extern int32_t PaletteShown;
 void FlipPageCallback();
 void FlipFullPageCallback();
 
+// Pages a second from FlipCount over the ticks of stopwatch 1, drawn on
+// the status bar (units digit at x 100); then the count starts again.
+void DrawFrameRate();
+// The shown value for flips pages in ticks: above 99 shows as 23.
+int32_t FrameRateValue(int32_t flips, uint32_t ticks);
+
 // Back to the starting state of the hand-over: both page numbers 1, every
 // page shown, page 0 ready.
 void ResetPageFlags();

@@ -9,8 +9,10 @@
 
 #include "engine/alert.h"
 #include "engine/draw_primitives.h"
+#include "engine/keyboard_interrupt.h"
 #include "engine/mode13.h"
 #include "engine/text_console.h"
+#include "platform/headless/script.h"
 #include "platform/machine.h"
 
 namespace {
@@ -135,6 +137,21 @@ TEST_F(GraphicsAlertTest, ABoxSavedInGraphicsModeIsDroppedInTextMode) {
   EXPECT_EQ(alert.count, 0);
   EXPECT_EQ(alert.boxes[0].saved, nullptr);
   for (int i = 0; i < 4000; ++i) ASSERT_EQ(TextCells()[i], 0x11);
+}
+
+TEST_F(GraphicsAlertTest, AClosingBoxWaitsForAKeyReleaseAndClosesTheSet) {
+  const auto before = Snapshot(Video(), kPageBytes, 0);
+  KeyboardHook hook;
+  const uint64_t press = pc::Now() + 50'000'000;
+  const uint64_t release = press + 200'000'000;
+  pc::headless::KeyByteAt(press, 0x1E);
+  pc::headless::KeyByteAt(release, 0x9E);
+  Alert alert;
+  alert.Open(10, 40, 20, 10, 12, 15, 18, 90, "Something went wrong", 1);
+  alert.Open(200, 170, 15, 6, 12, 15, 18, 90, "<ANY INPUT>", 0);
+  EXPECT_GE(pc::Now(), release);
+  EXPECT_EQ(alert.count, 0);
+  EXPECT_EQ(Snapshot(Video(), kPageBytes, 0), before);
 }
 
 // ---- Text mode ---------------------------------------------------------------------

@@ -152,6 +152,24 @@ TEST_F(PageFlipTest, FullPageFlipCopiesWholePagesWithoutCounting) {
   EXPECT_EQ(DisplayPage, 1);
 }
 
+struct RateCase {
+  int32_t flips;
+  uint32_t ticks;
+  int32_t shown;
+};
+
+class FrameRateTest : public ::testing::TestWithParam<RateCase> {};
+
+TEST_P(FrameRateTest, Value) {
+  const RateCase c = GetParam();
+  EXPECT_EQ(FrameRateValue(c.flips, c.ticks), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FrameRateTest,
+                         ::testing::Values(RateCase{0, 100, 0}, RateCase{1, 98, 5},
+                                           RateCase{10, 489, 10}, RateCase{20, 99, 98},
+                                           RateCase{10, 48, 23}, RateCase{1000, 0, 23}));
+
 // ---- Fades ------------------------------------------------------------------------
 
 void SetEntry(int i, uint8_t r, uint8_t g, uint8_t b) {

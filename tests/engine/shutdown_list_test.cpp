@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/shutdown_list.h"
+#include "engine/text_console.h"
+#include "platform/machine.h"
 
 namespace {
 
@@ -58,6 +60,21 @@ TEST(ShutdownListTest, ADestroyedObjectLeavesTheList) {
 
 TEST(ShutdownListTest, GetErrorNumberIsAlwaysMinusOne) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(GetErrorNumber(), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShutdownReportDeathTest, WritesTheReportAndEndsWith255) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        pc::StartMachine({});
+        Text::SetTextMode();
+        ReportShutdown();
+      },
+      ::testing::ExitedWithCode(255), "");
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/keyboard_interrupt.h"
 #include "engine/mode13.h"
 #include "engine/timer.h"
+#include "platform/headless/script.h"
 #include "platform/machine.h"
 
 namespace {
@@ -274,6 +276,57 @@ TEST_F(TimerTest, StopwatchReportInTextMode) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Timer 2:     280 timer ticks\n          "
             "  2000 milliseconds\n");
+}
+
+std::vector<uint8_t> g_screenDuringReport;
+void SnapshotScreen() {
+  if (g_screenDuringReport.empty()) {
+    const uint8_t* video = pc::Linear(pc::kVideoMemory);
+    g_screenDuringReport.assign(video, video + kPageBytes);
+  }
+}
+
+int CountColour(const std::vector<uint8_t>& page, int x, int y, int w, int h, uint8_t colour) {
+  int n = 0;
+  for (int r = y; r < y + h; ++r) {
+    for (int c = x; c < x + w; ++c) n += page[r * 320 + c] == colour;
+  }
+  return n;
+}
+
+TEST(StopwatchReportTest, GraphicsModeShowsThreeBoxesUntilAnInput) {
+  pc::StartMachine({});
+  {
+    Mode13 screen;
+    EnterGraphicsMode();
+    ASSERT_EQ(SelectPage(0), 0);
+    uint8_t* video = pc::Linear(pc::kVideoMemory);
+    for (int i = 0; i < kPageBytes; ++i) video[i] = uint8_t(i % 7);
+    const std::vector<uint8_t> before(video, video + kPageBytes);
+    KeyboardHook hook;
+    Timer timer;
+    timer.StartStopwatch(1);
+    Timer::Wait(140);
+    g_screenDuringReport.clear();
+    const int slot = Timer::AddCallback(SnapshotScreen, 7);
+    pc::headless::KeyByteAt(pc::Now() + 200'000'000, 0x39);
+    pc::headless::KeyByteAt(pc::Now() + 300'000'000, 0xB9);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(timer.ReadStopwatch(1, 0), 140u);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    Timer::RemoveCallback(slot);
+    ASSERT_FALSE(g_screenDuringReport.empty());
+    // "Timer 1:  ...": 28 characters at (30, 42); the milliseconds line at
+    // (30, 82); "<ANY INPUT>" at (200, 170); text in colour 90 on face 15.
+    EXPECT_GT(CountColour(g_screenDuringReport, 30, 42, 274, 28, 90), 100);
+    EXPECT_GT(CountColour(g_screenDuringReport, 30, 82, 266, 28, 90), 50);
+    EXPECT_GT(CountColour(g_screenDuringReport, 200, 170, 103, 20, 90), 50);
+    EXPECT_GT(CountColour(g_screenDuringReport, 30, 42, 274, 28, 15), 1000);
+    // Nothing outside the boxes changed, and closing put everything back.
+    EXPECT_EQ(CountColour(g_screenDuringReport, 0, 0, 320, 40, 90), 0);
+    EXPECT_EQ(std::vector<uint8_t>(video, video + kPageBytes), before);
+  }
+  pc::StopMachine();
 }
 
 // ---- Removal -----------------------------------------------------------------------
