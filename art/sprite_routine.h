@@ -96,11 +96,24 @@ class SpriteRoutine final : public FrameRoutine {
 void SpriteA268F0();
 
 inline void CopyFrameRun(const uint8_t* source, uint8_t* destination, uint32_t length) {
-  const uint32_t units = length >> 2;
-  if (units != 0) {
+  uint32_t units = length >> 2;
+  if (units > 16) {
+    // Long runs: one counted copy of all their four-byte units.
     std::memcpy(destination, source, units * 4u);
     source += units * 4u;
     destination += units * 4u;
+  } else {
+    // Short runs (most of a sprite's): the units in place, two at a time.
+    for (; units >= 2; units -= 2) {
+      std::memcpy(destination, source, 8);
+      source += 8;
+      destination += 8;
+    }
+    if (units != 0) {
+      std::memcpy(destination, source, 4);
+      source += 4;
+      destination += 4;
+    }
   }
   if (length & 2u) {
     std::memcpy(destination, source, 2);
