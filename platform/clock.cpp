@@ -1,7 +1,6 @@
 // The machine clock: events in time order, delivered at wait points.
-#include <time.h>
-
 #include <algorithm>
+#include <chrono>
 
 #include "platform/machine_state.h"
 
@@ -9,9 +8,9 @@ namespace pc {
 namespace detail {
 
 uint64_t HostNow() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return uint64_t(ts.tv_sec) * kNsPerSecond + uint64_t(ts.tv_nsec);
+  return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                      std::chrono::steady_clock::now().time_since_epoch())
+                      .count());
 }
 
 namespace {

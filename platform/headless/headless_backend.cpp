@@ -1,6 +1,8 @@
 #include "platform/headless/headless_backend.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -93,8 +95,7 @@ class HeadlessBackend final : public Backend {
   }
 
   void Wait(uint64_t ns) override {
-    timespec ts{time_t(ns / 1000000000ull), long(ns % 1000000000ull)};
-    nanosleep(&ts, nullptr);
+    std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
   }
 
   void Add(Event e) {

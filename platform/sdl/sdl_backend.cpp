@@ -1,9 +1,10 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
-#include <time.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,9 +17,9 @@ namespace {
 constexpr int kAspectW = 4, kAspectH = 3;
 
 uint64_t HostNs() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return uint64_t(ts.tv_sec) * 1000000000ull + uint64_t(ts.tv_nsec);
+  return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                      std::chrono::steady_clock::now().time_since_epoch())
+                      .count());
 }
 
 class SdlBackend final : public Backend {
@@ -108,8 +109,7 @@ class SdlBackend final : public Backend {
     if (ms > 0) {
       SDL_WaitEventTimeout(nullptr, int(ms));
     } else {
-      timespec ts{0, long(ns)};
-      nanosleep(&ts, nullptr);
+      std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
     }
   }
 

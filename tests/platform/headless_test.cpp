@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -214,12 +215,9 @@ TEST(HeadlessTest, RealTimeClockNeverRunsAheadOfTheHost) {
   pc::Out(0x43, 0x36);
   pc::Out(0x40, 0x4A);
   pc::Out(0x40, 0x21);
-  timespec start;
-  clock_gettime(CLOCK_MONOTONIC, &start);
+  auto start = std::chrono::steady_clock::now();
   while (g_ticks < 14) pc::Idle();
-  timespec end;
-  clock_gettime(CLOCK_MONOTONIC, &end);
-  double seconds = double(end.tv_sec - start.tv_sec) + double(end.tv_nsec - start.tv_nsec) / 1e9;
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_GE(seconds, 14 * 8522.0 / 1193182.0 - 0.001);
   pc::StopMachine();
 }
