@@ -70,9 +70,10 @@ TEST(FrameRuns, EmptyAndMissingBlocksHaveNoRuns) {
 }
 
 TEST(SpriteRoutineDraw, RunsOfEveryLengthWriteExactlyTheirBytes) {
-  // Lengths 1 to 13 cover every mix of four-, two- and one-byte copies;
-  // the pixels around each run are transparent.
-  for (int32_t n = 1; n <= 13; ++n) {
+  // Lengths 1 to 13 cover every mix of four-, two- and one-byte copies,
+  // 63 to 71 the change from copies in place to one counted copy; the
+  // pixels around each run are transparent.
+  for (int32_t n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 63, 64, 65, 66, 67, 68, 69, 70, 71}) {
     const int32_t w = n + 4;
     std::vector<uint8_t> pixels(static_cast<size_t>(w * 2), 0);
     for (int32_t i = 0; i < n; ++i) pixels[2 + i] = static_cast<uint8_t>(10 + i);
