@@ -1,0 +1,113 @@
+// The built launchers as programs: each runs its own child from its own
+// folder with its guard word, ignores its arguments and returns the child's
+// exit status. A stand-in child takes the place of the game here.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "launcher/guard_words.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int Spawn(const std::string& program, std::vector<std::string> args) {
+  std::vector<char*> argv;
+  std::string p = program;
+  argv.push_back(p.data());
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid;
+  if (posix_spawn(&pid, p.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class LauncherProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(::testing::TempDir()) / ("launcher_program_" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::copy_file(GUNKS_PATH, dir_ / "gunks");
+    fs::copy_file(SNDSETUP_PATH, dir_ / "sndsetup");
+    fs::copy_file(KIT_TEST_CHILD, dir_ / "kdz");
+    fs::copy_file(KIT_TEST_CHILD, dir_ / "setup");
+    unsetenv("KDZ_AUDIO_WAV");
+    setenv("KDZ_BACKEND", "headless", 1);
+  }
+  void TearDown() override {
+    fs::remove_all(dir_);
+    for (const char* v : {"KIT_CHILD_MODE", "KIT_CHILD_GUARD", "KDZ_AUDIO_WAV", "KDZ_BACKEND"}) unsetenv(v);
+  }
+  fs::path dir_;
+};
+
+TEST_F(LauncherProgramTest, EachBuildRunsItsOwnChildWithItsGuardWord) {
+  setenv("KIT_CHILD_MODE", "args", 1);
+  setenv("KIT_CHILD_GUARD", kGameGuardWord, 1);
+  EXPECT_EQ(Spawn(dir_ / "gunks", {}), 0);
+  EXPECT_EQ(Spawn(dir_ / "gunks", {"extra", "words"}), 0) << "the launcher's own arguments change nothing";
+  EXPECT_EQ(Spawn(dir_ / "sndsetup", {}), 9) << "sndsetup hands on its own word";
+  setenv("KIT_CHILD_GUARD", kSetupGuardWord, 1);
+  EXPECT_EQ(Spawn(dir_ / "sndsetup", {}), 0);
+}
+
+TEST_F(LauncherProgramTest, TheLauncherEndsWithTheChildsExitStatus) {
+  setenv("KIT_CHILD_MODE", "exit:42", 1);
+  EXPECT_EQ(Spawn(dir_ / "gunks", {}), 42);
+  fs::remove(dir_ / "kdz");
+  EXPECT_EQ(Spawn(dir_ / "gunks", {}), 127) << "no child beside it; no search elsewhere";
+}
+
+TEST_F(LauncherProgramTest, TheChildIsNotLookedUpOnThePath) {
+  // A "kdz" on the search path and in the current folder is not the one beside the launcher.
+  fs::remove(dir_ / "kdz");
+  fs::path other = dir_ / "elsewhere";
+  fs::create_directories(other);
+  fs::copy_file(KIT_TEST_CHILD, other / "kdz");
+  std::string path = other.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "");
+  std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", path.c_str(), 1);
+  fs::path cwd = fs::current_path();
+  fs::current_path(other);
+  setenv("KIT_CHILD_MODE", "exit:0", 1);
+  int status = Spawn(dir_ / "gunks", {});
+  fs::current_path(cwd);
+  setenv("PATH", oldPath.c_str(), 1);
+  EXPECT_EQ(status, 127);
+}
+
+TEST_F(LauncherProgramTest, TheChildsSoundIsCapturedByTheLaunchersKit) {
+  fs::path wav = dir_ / "out.wav";
+  setenv("KDZ_AUDIO_WAV", wav.c_str(), 1);
+  setenv("KIT_CHILD_MODE", "play", 1);
+  ASSERT_EQ(Spawn(dir_ / "gunks", {}), 0);
+  std::ifstream in(wav, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 44u);
+  // 140 ticks of the child: one second at 44,100 frames.
+  EXPECT_EQ(bytes.size() - 44, 44100u * 4);
+  int loud = 0;
+  for (size_t i = 44; i + 1 < bytes.size(); i += 2) {
+    int16_t s = int16_t(bytes[i] | (bytes[i + 1] << 8));
+    loud += s > 4000 || s < -4000;
+  }
+  EXPECT_GT(loud, 1000);
+}
+
+}  // namespace
