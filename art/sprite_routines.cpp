@@ -101,7 +101,11 @@ const SpriteRoutine* PrepareFrameRoutine(int32_t id, int32_t frame, const uint8_
     }
   }
   if (pixels != nullptr) {
-    if (!shared.Built()) shared.Build(pixels);
+    if (!shared.Built()) {
+      // The first frame of the routine to be loaded gives it its runs.
+      shared.Build(pixels);
+      return &shared;
+    }
     if (shared.Matches(pixels)) return &shared;
   }
   // The frame's own routine: reuse one made earlier from the same layout.
