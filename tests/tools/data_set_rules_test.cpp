@@ -1,0 +1,251 @@
+// The validator: one broken input per rule, each found and named.
+#include <gtest/gtest.h>
+
+#include "data/text_shift.h"
+#include "tools/art/art_generator.h"
+#include "tools/data_set_builder.h"
+#include "tools/data_set_rules.h"
+#include "tools/frame_file.h"
+#include "tools/game_tables.h"
+#include "tools/pud_directory.h"
+#include "tools/screen_source.h"
+#include "tools/shifted_text.h"
+#include "tools/sound/effect_synth.h"
+#include "tools/sound/song_book.h"
+#include "tools/sound_files.h"
+
+using namespace kdzdata;
+
+namespace {
+
+Problems CheckSource(const std::string& text, bool withSlots = false) {
+  PrepareElementTypes();
+  std::string why;
+  auto s = ParseScreenSource(text, &why);
+  EXPECT_TRUE(s) << why;
+  Problems p;
+  if (!s) return p;
+  if (!withSlots) s->slotCount = ScreenSlotsNeeded(*s);
+  CheckScreen(*s, p);
+  return p;
+}
+
+bool Mentions(const Problems& p, const std::string& word) {
+  for (const Problem& x : p)
+    if (x.what.find(word) != std::string::npos || x.where.find(word) != std::string::npos) return true;
+  return false;
+}
+
+// A sound challenge screen (49 wants a heroine and a finish pad).
+const char* kGood49 =
+    "screen 49\nscenery 268 0 0 rank 0\nobject WALL 0 118 3\nobject FINPAD 270 145 2\n"
+    "object PELA 24 126 5 4 20 10 0 0\nobject GUNK 190 143 5 1\n";
+
+struct ScreenCase {
+  const char* name;
+  std::string text;
+  const char* expect;  // a word of the problem
+};
+
+}  // namespace
+
+TEST(ScreenRules, ASoundScreenPasses) { EXPECT_TRUE(CheckSource(kGood49).empty()) << FormatProblems(CheckSource(kGood49)); }
+
+TEST(ScreenRules, EachBrokenScreenIsFound) {
+  std::string g = kGood49;
+  const ScreenCase cases[] = {
+      {"unknown type id", "screen 5\nobject 64 0 0 5\n", "unknown element type"},
+      {"too few parameters", "screen 5\nobject PELA 0 0 5 0 1 2\n", "takes 5 parameter words"},
+      {"wrong slot count", "screen 5\nslots 3\nobject WALL 0 0 5\nobject PELA 0 0 5 0 0 0 0 0\n", "slot count 3"},
+      {"elevator side count", "screen 5\nobject ELEVATOR 0 0 5 2 0 0 0 0 0 0 1 0 0 0 0 0\n", "ELEVATOR p1"},
+      {"heroine state not built", "screen 5\nobject PELA 0 0 5 17 0 0 0 0\n", "state 17"},
+      {"creature state not built", "screen 5\nobject GUNK 0 0 5 12\n", "state 12"},
+      {"clock count 0", "screen 5\nobject CLOCK 0 0 5 0 22\n", "CLOCK count 0"},
+      {"clock count 600", "screen 5\nobject CLOCK 0 0 5 600 22\n", "CLOCK count 600"},
+      {"field switch word", "screen 5\nobject FP1_FF 0 0 5 0 21 0 0 0\n", "force-field word p1"},
+      {"interlude heroine", "screen 98\nobject PELA 0 0 5 0 0 0 0 0\n", "interlude"},
+      {"interlude goal counter", "screen 98\nobject KILLER 0 0 5 3\n", "interlude"},
+      {"interlude creature pad", "screen 98\nobject GNKPAD 0 0 5 1 21 10 0\n", "interlude"},
+      {"animation id", "screen 5\nscenery 338 0 0\n", "animation id 338"},
+      {"start frame", "screen 5\nscenery 29 0 0 frame 10\n", "start frame 10"},
+      {"scenery rank", "screen 5\nscenery 46 0 0 rank 12\n", "display rank 12"},
+      {"layer", "screen 5\nobject WALL 0 0 11\n", "layer 11"},
+      {"end marker as x", "screen 5\nobject WALL -999 0 3\n", "-999"},
+      {"entrance without heroine", "screen 5\nobject PELA_ENT 0 0 5\n", "PELA_ENT"},
+      {"ammunition", "screen 5\nobject PELA 0 0 5 0 100 0 0 0\n", "ammunition"},
+      {"challenge without heroine", "screen 49\nobject FINPAD 270 145 2\n", "exactly one PELA"},
+      {"goal not met", g.substr(0, g.find("object FINPAD")) + g.substr(g.find("object PELA")), "goal 4"},
+      {"survival without survival clock", "screen 45\nobject PELA 0 0 5 0 0 0 0 0\nobject CLOCK 0 0 5 30 23\n", "goal 3"},
+  };
+  for (const ScreenCase& c : cases) {
+    Problems p = CheckSource(c.text, std::string(c.name) == "wrong slot count");
+    EXPECT_TRUE(Mentions(p, c.expect)) << c.name << ": got\n" << FormatProblems(p);
+  }
+}
+
+namespace {
+
+// A whole picture archive as the generator makes it, built once.
+const Bytes& GoodImages() {
+  static const Bytes archive = PackPudArchive(kdzart::GenerateImageItems());
+  return archive;
+}
+
+// Offset of frame `frame` of entry `id` in the archive.
+size_t FrameAt(const Bytes& archive, int id, int frame) {
+  auto dir = ReadPudDirectory(archive, 0, nullptr);
+  const AnimShape& s = AnimationShape(id);
+  return (*dir)[size_t(id)].offset + 7 + size_t(frame) * size_t(s.width * s.height);
+}
+
+}  // namespace
+
+TEST(ImageRules, TheGeneratedArtPasses) {
+  Problems p;
+  CheckImageArchive(GoodImages(), p);
+  EXPECT_TRUE(p.empty()) << FormatProblems(p);
+}
+
+TEST(ImageRules, ABrokenMaskIsFound) {
+  // Frames 0 and 1 of id 1 share one routine; a hole in frame 1 breaks that.
+  Bytes a = GoodImages();
+  size_t f1 = FrameAt(a, 1, 1);
+  size_t i = 0;
+  while (a[f1 + i] == 0) ++i;
+  a[f1 + i] = 0;
+  Problems p;
+  CheckImageArchive(a, p);
+  ASSERT_FALSE(p.empty());
+  EXPECT_TRUE(Mentions(p, "entry 1 frame 1")) << FormatProblems(p);
+  EXPECT_TRUE(Mentions(p, "SpriteA1F0")) << FormatProblems(p);
+}
+
+TEST(ImageRules, AFrameWhoseRoutineDrawsNothingMustBeEmpty) {
+  Bytes a = GoodImages();
+  a[FrameAt(a, 23, 9) + 5] = 7;
+  Problems p;
+  CheckImageArchive(a, p);
+  EXPECT_TRUE(Mentions(p, "draws nothing")) << FormatProblems(p);
+}
+
+TEST(ImageRules, FullPicturesMustBeOpaque) {
+  Bytes a = GoodImages();
+  a[FrameAt(a, 270, 0) + 1000] = 0;
+  Problems p;
+  CheckImageArchive(a, p);
+  EXPECT_TRUE(Mentions(p, "entry 270")) << FormatProblems(p);
+}
+
+TEST(ImageRules, AnEntryOfTheWrongLengthIsFound) {
+  std::vector<Bytes> items = kdzart::GenerateImageItems();
+  items[29].pop_back();
+  Problems p;
+  CheckImageArchive(PackPudArchive(items), p);
+  EXPECT_TRUE(Mentions(p, "entry 29")) << FormatProblems(p);
+  EXPECT_TRUE(Mentions(p, "7 + 10 x 5 x 7")) << FormatProblems(p);
+  items.resize(300);
+  Problems q;
+  CheckImageArchive(PackPudArchive(items), q);
+  EXPECT_TRUE(Mentions(q, "338 needed")) << FormatProblems(q);
+}
+
+TEST(FrameRules, IntroAndPresentationFrames) {
+  Problems p;
+  CheckIntroFrames(PackFrameFile({{0, 30, 320, 180, Bytes(57600, 1)}}), p);
+  EXPECT_TRUE(Mentions(p, "passes the end of the screen")) << FormatProblems(p);
+  p.clear();
+  CheckIntroFrames(PackFrameFile({{0, 0, 100, 100, Bytes(10000, 1)}}), p);
+  EXPECT_TRUE(Mentions(p, "320x180 needed")) << FormatProblems(p);
+  p.clear();
+  CheckPresentsFrames(PackFrameFile({{250, 20, 100, 10, Bytes(1000, 1)}}), p);
+  EXPECT_TRUE(Mentions(p, "not wholly on the screen")) << FormatProblems(p);
+  p.clear();
+  Bytes cut = PackFrameFile({{0, 20, 10, 10, Bytes(100, 1)}});
+  cut.resize(cut.size() - 5);
+  CheckPresentsFrames(cut, p);
+  EXPECT_TRUE(Mentions(p, "pass the end")) << FormatProblems(p);
+  p.clear();
+  CheckIntroFrames(kdzart::GenerateIntroFile(), p);
+  CheckPresentsFrames(kdzart::GeneratePresentsFile(), p);
+  EXPECT_TRUE(p.empty()) << FormatProblems(p);
+}
+
+namespace {
+
+Bytes HintFile(const std::string& source) {
+  std::string text, why;
+  EXPECT_TRUE(HintFileText(source, text, why)) << why;
+  return ShiftText(text, TextShiftOffset, NewlineRule::Plain);
+}
+
+const char* kHintSource =
+    "record 25\nhint\nOne line.\nrecord 19\nhint\nFirst.\nhint\nSecond.\nrecord 78\nhint\nA.\nhint\nB.\n"
+    "record 45\nhint\nLast.\n";
+
+}  // namespace
+
+TEST(TextRules, HintFile) {
+  Problems p;
+  CheckHintFile(HintFile(kHintSource), p);
+  EXPECT_TRUE(p.empty()) << FormatProblems(p);
+  p.clear();
+  std::string extra = std::string(kHintSource) + "record 49\nhint\nNo hints are offered here.\n";
+  CheckHintFile(HintFile(extra), p);
+  EXPECT_TRUE(Mentions(p, "record 49")) << FormatProblems(p);
+  p.clear();
+  std::string wide = std::string(kHintSource);
+  wide.replace(wide.find("One line."), 9, std::string(39, 'x'));
+  CheckHintFile(HintFile(wide), p);
+  EXPECT_TRUE(Mentions(p, "39 characters")) << FormatProblems(p);
+  p.clear();
+  std::string tall = std::string(kHintSource) + "record 120\nhint\n" + std::string("line\n") + "line\nline\nline\nline\nline\nline\nline\nline\nline\nline\nline\nline\nline\nline\n";
+  CheckHintFile(HintFile(tall), p);
+  EXPECT_TRUE(Mentions(p, "do not fit")) << FormatProblems(p);
+  p.clear();
+  Bytes cut = HintFile(kHintSource);
+  cut.resize(cut.size() / 2);
+  CheckHintFile(cut, p);
+  EXPECT_FALSE(p.empty());
+  p.clear();
+  Bytes control = HintFile(kHintSource);
+  control[3] = 9;
+  CheckHintFile(control, p);
+  EXPECT_TRUE(Mentions(p, "control character")) << FormatProblems(p);
+}
+
+TEST(TextRules, ScrollText) {
+  auto check = [](const std::string& text) {
+    Problems p;
+    CheckScrollText(ShiftText(text, TextShiftOffset, NewlineRule::Shifted), p);
+    return p;
+  };
+  EXPECT_TRUE(check("TTitle\nCCentre\nLLeft\nRRight\n \n").empty());
+  EXPECT_TRUE(Mentions(check("Xodd kind\n"), "kind letter"));
+  EXPECT_TRUE(Mentions(check("C" + std::string(41, 'a') + "\n"), "more than 40"));
+  EXPECT_TRUE(Mentions(check("CNo end"), "no line end"));
+}
+
+TEST(SoundRules, SongAndEffectArchives) {
+  Problems p;
+  std::vector<Bytes> songs = kdzsound::MakeAllSongs();
+  CheckSongArchive(PackBackToBack(songs), p);
+  EXPECT_TRUE(p.empty()) << FormatProblems(p);
+  Bytes damaged = songs[7];
+  damaged[9] = 2;  // MIDI format 2
+  std::vector<Bytes> bad = songs;
+  bad[7] = damaged;
+  CheckSongArchive(PackBackToBack(bad), p);
+  EXPECT_TRUE(Mentions(p, "song 7")) << FormatProblems(p);
+  p.clear();
+  bad.pop_back();
+  CheckSongArchive(PackBackToBack(bad), p);
+  EXPECT_TRUE(Mentions(p, "size table")) << FormatProblems(p);
+
+  p.clear();
+  std::vector<Bytes> effects = kdzsound::MakeAllEffects();
+  CheckEffectArchive(PackBackToBack(effects), p);
+  EXPECT_TRUE(p.empty()) << FormatProblems(p);
+  effects[3][22] = 2;  // two channels
+  CheckEffectArchive(PackBackToBack(effects), p);
+  EXPECT_TRUE(Mentions(p, "effect 3")) << FormatProblems(p);
+}

@@ -1,0 +1,95 @@
+// The free data set as the build writes it into the game folder: every
+// archive valid, every kind unpacks and packs back to the same bytes, the
+// generators give the same bytes every time, and the content is what the
+// game asks of it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tools/archive_commands.h"
+#include "tools/art/art_generator.h"
+#include "tools/data_set_rules.h"
+#include "tools/game_tables.h"
+#include "tools/sound/effect_synth.h"
+#include "tools/sound/song_book.h"
+#include "tools/sound_files.h"
+
+using namespace kdzdata;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kGame = std::string(KDZ_BINARY_DIR) + "/game";
+
+std::string Scratch(const std::string& name) {
+  fs::path p = fs::temp_directory_path() / ("kdzdata_test_" + std::to_string(::getpid())) / name;
+  fs::remove_all(p);
+  fs::create_directories(p);
+  return p.string();
+}
+
+}  // namespace
+
+TEST(FreeDataSet, EveryArchiveIsValid) {
+  PrepareElementTypes();
+  Problems p;
+  CheckGameFolder(kGame, p);
+  EXPECT_TRUE(p.empty()) << FormatProblems(p);
+}
+
+TEST(FreeDataSet, EveryKindUnpacksAndPacksBackToTheSameBytes) {
+  PrepareElementTypes();
+  const std::pair<const char*, const char*> kinds[] = {
+      {"image.pud", "image"},     {"scrndata.pud", "screens"}, {"intro.pud", "frames"},
+      {"presents.pud", "frames"}, {"mensch.pud", "hints"},     {"magoo.pud", "scroll"},
+      {"tunebox.pud", "songs"},   {"pukhpukh.pud", "effects"}};
+  for (auto [file, kind] : kinds) {
+    std::string folder = Scratch(std::string("unpacked_") + file);
+    std::string why;
+    ASSERT_EQ(UnpackArchive(kGame + "/" + file, folder, why), 0) << file << ": " << why;
+    std::string packed = folder + "/" + file;
+    ASSERT_EQ(PackArchive(KindByName(kind), folder, packed, why), 0) << file << ": " << why;
+    Bytes a, b;
+    ASSERT_TRUE(ReadWholeFile(kGame + "/" + file, a));
+    ASSERT_TRUE(ReadWholeFile(packed, b));
+    EXPECT_EQ(a, b) << file;
+    std::string listing;
+    EXPECT_EQ(ListArchive(kGame + "/" + file, listing, why), 0) << why;
+    EXPECT_FALSE(listing.empty());
+    fs::remove_all(folder);
+  }
+}
+
+TEST(FreeDataSet, GeneratorsAreReproducible) {
+  EXPECT_EQ(kdzart::GenerateImageItems(), kdzart::GenerateImageItems());
+  EXPECT_EQ(kdzsound::MakeAllSongs(), kdzsound::MakeAllSongs());
+  EXPECT_EQ(kdzsound::MakeAllEffects(), kdzsound::MakeAllEffects());
+  EXPECT_EQ(kdzart::GeneratePresentsFile(), kdzart::GeneratePresentsFile());
+}
+
+TEST(FreeDataSet, PlayedSongsAreTunesThatEndOnABarLine) {
+  std::vector<int32_t> sizes = SongSizeTable();
+  for (int n : {14, 29, 64, 80, 89, 161, 163}) {
+    ASSERT_TRUE(kdzsound::SongIsPlayed(n));
+    Bytes song = kdzsound::MakeSong(n, sizes[size_t(n)]);
+    EXPECT_EQ(song.size(), size_t(sizes[size_t(n)]));
+    std::string why;
+    auto info = ParseMidi(song, &why);
+    ASSERT_TRUE(info) << n << ": " << why;
+    EXPECT_GE(info->notes, n == 161 ? 6 : 100) << "song " << n;
+    EXPECT_EQ(info->lengthTicks % (4 * uint32_t(info->division)), 0u) << "song " << n << " would not loop on the beat";
+  }
+}
+
+TEST(FreeDataSet, EffectsHaveSoundWhereTheyPlay) {
+  std::vector<int32_t> sizes = EffectSizeTable();
+  for (int n = 0; n < int(sizes.size()); ++n) {
+    Bytes e = kdzsound::MakeEffect(n, sizes[size_t(n)]);
+    ASSERT_EQ(e.size(), size_t(sizes[size_t(n)])) << n;
+    auto info = ParseWave(e, nullptr);
+    ASSERT_TRUE(info) << n;
+    int loud = 0;
+    for (uint32_t i = 0; i < info->dataBytes; ++i) loud += std::abs(int(e[info->dataOffset + i]) - 128) > 20;
+    EXPECT_GT(loud, int(info->dataBytes) / 20) << "effect " << n << " is nearly silent";
+  }
+}

@@ -1,0 +1,36 @@
+// The art generator: every entry of the picture archive painted by code,
+// at exactly the frame count and size of its row in the animation table.
+#pragma once
+#include <vector>
+
+#include "tools/art/canvas.h"
+#include "tools/byte_order.h"
+
+namespace kdzart {
+
+using Frames = std::vector<Canvas>;
+
+// The painters of each family fill `out` (already sized: n blank frames of
+// the id's size) and return true when the id is theirs.
+bool PaintHeroine(int id, Frames& out);
+bool PaintCreature(int id, Frames& out);
+bool PaintShots(int id, Frames& out);
+bool PaintFixtures(int id, Frames& out);
+bool PaintScreens(int id, Frames& out);
+// Anything no family claims: a tidy machine part that fits its box.
+void PaintGeneric(int id, Frames& out);
+
+// The frames of one id as painted, before the sharing rule is applied.
+Frames PaintAnimation(int id);
+
+// All 338 archive items: 7-byte head + the frames' pixels, with frames
+// that share a frame routine given the same transparent mask (the first
+// frame drawn by a routine decides it), routines that draw nothing left
+// empty, and the full 320x180 pictures opaque.
+std::vector<kdzdata::Bytes> GenerateImageItems();
+
+// The introduction's frame files.
+kdzdata::Bytes GenerateIntroFile();
+kdzdata::Bytes GeneratePresentsFile();
+
+}  // namespace kdzart

@@ -1,0 +1,199 @@
+// Fixtures: walls, the clock, force fields and their emitters, pads, exits,
+// lifts, doors, steps and portals.
+#include <cmath>
+
+#include "tools/art/art_generator.h"
+#include "tools/art/digit_glyphs.h"
+
+namespace kdzart {
+namespace {
+
+// A stone pillar: rock blocks with mortar lines.
+void Pillar(Canvas& c, uint32_t seed) {
+  for (int y = 0; y < c.h; ++y)
+    for (int x = 0; x < c.w; ++x) {
+      bool mortar = (y % 8 == 7) || (x == ((y / 8) % 2 ? c.w - 1 : 0) && c.w > 2);
+      int shade = 140 + int(Hash(uint32_t(x), uint32_t(y), seed) % 5);
+      if (x == 0) shade += 6;
+      if (x == c.w - 1) shade -= 6;
+      c.Set(x, y, mortar ? 131 : shade);
+    }
+}
+
+void Beam(Canvas& c, int k, bool vertical, int first) {
+  int len = vertical ? c.h : c.w;
+  for (int i = 0; i < len; ++i) {
+    int col = first + ((i + 2 * k) % 6 < 3 ? 12 : 6) + ((i * 7 + k) % 3);
+    for (int j = 0; j < (vertical ? c.w : c.h); ++j) {
+      if (vertical)
+        c.Set(j, i, j == c.w / 2 ? col + 3 : col);
+      else
+        c.Set(i, j, j == c.h / 2 ? col + 3 : col);
+    }
+  }
+}
+
+void Pad(Canvas& c, int k, int glow) {
+  c.Fill(0, c.h - 2, c.w, 2, 198);
+  c.Fill(1, c.h - 2, c.w - 2, 1, 206);
+  for (int x = 2; x < c.w - 2; ++x) {
+    int phase = (x + k) % 6;
+    if (c.h >= 3) c.Set(x, c.h - 3, phase < 3 ? glow + 10 : glow + 4);
+    for (int y = 0; y < c.h - 3; ++y)
+      if ((Hash(uint32_t(x), uint32_t(y), uint32_t(k)) % 7) == 0) c.Set(x, y, glow + 12);
+  }
+}
+
+}  // namespace
+
+bool PaintFixtures(int id, Frames& out) {
+  int n = int(out.size());
+  switch (id) {
+    case 46: case 48: case 51: case 53: case 47: case 52: case 49: case 50: case 54:
+      for (int k = 0; k < n; ++k) Pillar(out[size_t(k)], uint32_t(id));
+      if (id == 49 || id == 50)  // the creature wall: a low spiked fence
+        for (Canvas& c : out) {
+          c.Fill(0, 0, c.w, c.h, 200);
+          for (int y = 0; y < c.h; y += 3) c.Fill(0, y, c.w, 1, 212);
+          c.Set(1, 0, 240);
+          c.Set(2, 0, 240);
+        }
+      return true;
+    case 27: {  // the clock face: a dark display in a metal case
+      Canvas& c = out[0];
+      c.Plate(0, 0, c.w, c.h, 214, 200, 194);
+      c.Fill(1, 1, c.w - 2, c.h - 2, 251);
+      c.Set(9, 5, 88);   // the colon between minutes and seconds
+      c.Set(9, 9, 88);
+      c.Set(10, 5, 88);
+      c.Set(10, 9, 88);
+      return true;
+    }
+    case 26: {  // clock post
+      Canvas& c = out[0];
+      c.Plate(0, 0, c.w, c.h, 214, 200, 194);
+      c.Fill(2, 2, c.w - 4, c.h - 4, 251);
+      for (int d = 0; d < 3; ++d) DrawSegmentDigit(c, 0, 4 + d * 6, 3, 4, 7, 90, 0);
+      return true;
+    }
+    case 29: case 30: case 31: case 32: case 33: case 34: {  // clock digits
+      bool small = id <= 31;
+      int first = (id == 30 || id == 33) ? 5 : 9;  // frame f shows first - f
+      for (int k = 0; k < n; ++k) {
+        Canvas& c = out[size_t(k)];
+        c.Fill(0, 0, c.w, c.h, 251);
+        DrawSegmentDigit(c, first - k, small ? 0 : 1, small ? 0 : 1, small ? 5 : 5, small ? 7 : 11, 88, 252);
+      }
+      return true;
+    }
+    case 58: case 59: case 60: case 61:  // force-field emitters
+      for (int k = 0; k < n; ++k) {
+        Canvas& c = out[size_t(k)];
+        c.Plate(0, 0, c.w, c.h, 214, 204, 194);
+        for (int y = 2; y < c.h - 2; y += 4) c.Set(1, y, (y / 4 + k) % 3 == 0 ? 239 : 230);
+      }
+      return true;
+    case 67: case 68: case 69: case 70: case 71: case 72: case 73: case 74: case 75: case 329: case 330: case 331:
+    case 332: case 84: case 85: case 86: case 87: case 88: case 324: case 325: case 321: case 323: case 322:
+      // force-field beams and thin bars
+      for (int k = 0; k < n; ++k) Beam(out[size_t(k)], k, out[0].h > out[0].w, id < 100 || id > 320 ? 224 : 113);
+      return true;
+    case 203: case 204: case 217: case 218: case 219:  // pads
+      for (int k = 0; k < n; ++k) Pad(out[size_t(k)], k, id == 203 ? 113 : id == 204 ? 96 : 64);
+      return true;
+    case 220: case 221: case 223: case 222: case 224: {  // creature pads: a blue vat
+      for (int k = 0; k < n; ++k) {
+        Canvas& c = out[size_t(k)];
+        c.Fill(0, 0, c.w, c.h, 198);
+        c.Fill(1, 0, c.w - 2, std::min(c.h, 3), 70 + k % 3);
+        c.Frame(0, 0, c.w, c.h, 210);
+        if (c.h > 6) c.Fill(2, c.h - 4, c.w - 4, 2, 194);
+      }
+      return true;
+    }
+    case 76: {  // the exit sign
+      Canvas& c = out[0];
+      c.Plate(0, 0, c.w, c.h, 105, 100, 97);
+      DrawText(c, "EXIT", 1, 1, 240);
+      return true;
+    }
+    case 77: {  // the exit's touch zone (never drawn): a glowing arch
+      Canvas& c = out[0];
+      c.Fill(0, 0, c.w, c.h, 104);
+      return true;
+    }
+    case 245: case 246: case 247: case 248: case 242: case 243: case 244: {  // portals: swirling rings
+      for (int k = 0; k < n; ++k) {
+        Canvas& c = out[size_t(k)];
+        double cx = (c.w - 1) / 2.0, cy = (c.h - 1) / 2.0;
+        for (int y = 0; y < c.h; ++y)
+          for (int x = 0; x < c.w; ++x) {
+            double dx = (x - cx) / (cx + 0.5), dy = (y - cy) / (cy + 0.5);
+            double r = dx * dx + dy * dy;
+            if (r > 1) continue;
+            double a = std::atan2(dy, dx) + k * 0.5;
+            int band = int((a + 4) * 2 + r * 6) % 4;
+            c.Set(x, y, r > 0.7 ? 210 : 226 + band * 3);
+          }
+      }
+      return true;
+    }
+    case 39: case 41: case 40: case 42: case 43: case 44: case 45: case 55: case 56: case 57: case 121: case 122:
+    case 123: {  // the lift: cage, shaft, doors
+      for (int k = 0; k < n; ++k) {
+        Canvas& c = out[size_t(k)];
+        c.Fill(0, 0, c.w, c.h, 196);
+        c.Frame(0, 0, c.w, c.h, 212);
+        for (int x = 2; x < c.w - 1; x += 4) c.Fill(x, 1, 1, c.h - 2, 204);
+        if (id == 122 || id == 123) {  // doors sliding
+          int open = std::min(k, n - 1 - k) * (c.w / 2) / std::max(1, n / 2);
+          c.Fill(c.w / 2 - open, 1, 2 * open, c.h - 2, 194);
+        }
+      }
+      return true;
+    }
+    case 303: case 304: case 305: case 316: case 320: case 319: {  // trap doors
+      for (int k = 0; k < n; ++k) {
+        Canvas& c = out[size_t(k)];
+        int open = std::min(k, n - 1 - k);
+        for (int x = 0; x < c.w; ++x)
+          for (int y = 0; y < c.h; ++y)
+            if (std::abs(2 * x - c.w + 1) >= 2 * open * c.w / std::max(1, n)) c.Set(x, y, (x + y) % 4 ? 206 : 198);
+      }
+      return true;
+    }
+    case 314: case 315: case 318: case 317: case 225: {  // steps
+      for (int k = 0; k < n; ++k) {
+        Canvas& c = out[size_t(k)];
+        for (int y = 0; y < c.h; ++y)
+          for (int x = 0; x < c.w; ++x)
+            if (id == 225 ? (k < n - 1 && (x + y + k) % 5 == 0) : (x >= (c.w * (c.h - 1 - y)) / (2 * c.h)))
+              c.Set(x, y, y % 4 == 0 ? 150 : 142);
+      }
+      return true;
+    }
+    case 313: out[0].Set(0, 0, 240); return true;
+    case 62: case 63: case 64: case 65: {  // energy sources
+      for (int k = 0; k < n; ++k) {
+        Canvas& c = out[size_t(k)];
+        c.Plate(0, 0, c.w, c.h, 214, 202, 194);
+        c.Ellipse(c.w / 2, c.h / 2, c.w / 3, c.h / 3, id == 63 ? 100 : 116 + (k % 5) * 2);
+      }
+      return true;
+    }
+    case 142: case 143: case 144: case 145: case 189: case 190: case 191: case 192: case 307: case 308: case 309:
+    case 310: case 89: case 90: case 91: case 92: case 93: case 94: case 95: case 96: {  // panels and plates
+      for (int k = 0; k < n; ++k) {
+        Canvas& c = out[size_t(k)];
+        int lit = (id == 143 || id == 190 || id == 308 || id == 90 || id == 92 || id == 94 || id == 96) ? 246 : 241;
+        c.Plate(0, 0, c.w, c.h, 214, 202, 194);
+        for (int x = 2; x < c.w - 2; x += 3) c.Set(x, c.h / 2, (x / 3 + k) % 2 ? lit : 200);
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace kdzart

@@ -1,0 +1,30 @@
+#include "tools/byte_order.h"
+
+#include <cstdio>
+#include <string>
+
+namespace kdzdata {
+
+bool ReadWholeFile(const std::string_view path, Bytes& out) {
+  out.clear();
+  std::string name(path);
+  FILE* f = std::fopen(name.c_str(), "rb");
+  if (!f) return false;
+  uint8_t buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+  bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+bool WriteWholeFile(const std::string_view path, const Bytes& data) {
+  std::string name(path);
+  FILE* f = std::fopen(name.c_str(), "wb");
+  if (!f) return false;
+  bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
+  ok = (std::fclose(f) == 0) && ok;
+  return ok;
+}
+
+}  // namespace kdzdata

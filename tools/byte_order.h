@@ -1,0 +1,49 @@
+// Byte-order helpers for the archive formats: directory entries are stored
+// most significant byte first, screen words least significant byte first.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace kdzdata {
+
+using Bytes = std::vector<uint8_t>;
+
+inline void PutBe32(Bytes& out, uint32_t v) {
+  out.push_back(uint8_t(v >> 24));
+  out.push_back(uint8_t(v >> 16));
+  out.push_back(uint8_t(v >> 8));
+  out.push_back(uint8_t(v));
+}
+inline void PutLe32(Bytes& out, uint32_t v) {
+  out.push_back(uint8_t(v));
+  out.push_back(uint8_t(v >> 8));
+  out.push_back(uint8_t(v >> 16));
+  out.push_back(uint8_t(v >> 24));
+}
+inline void PutLe16(Bytes& out, uint16_t v) {
+  out.push_back(uint8_t(v));
+  out.push_back(uint8_t(v >> 8));
+}
+inline void PutBe16(Bytes& out, uint16_t v) {
+  out.push_back(uint8_t(v >> 8));
+  out.push_back(uint8_t(v));
+}
+inline uint32_t GetBe32(const uint8_t* p) {
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+inline uint32_t GetLe32(const uint8_t* p) {
+  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+inline uint16_t GetLe16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+inline uint16_t GetBe16(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
+inline void PutAscii(Bytes& out, const char* s) {
+  while (*s) out.push_back(uint8_t(*s++));
+}
+
+// Reads and writes whole files; false on any failure.
+bool ReadWholeFile(const std::string_view path, Bytes& out);
+bool WriteWholeFile(const std::string_view path, const Bytes& data);
+
+}  // namespace kdzdata

@@ -1,0 +1,205 @@
+#include "tools/data_set_builder.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "data/palettes.h"
+#include "data/text_shift.h"
+#include "tools/art/art_generator.h"
+#include "tools/game_tables.h"
+#include "tools/pud_directory.h"
+#include "tools/screen_source.h"
+#include "tools/shifted_text.h"
+#include "tools/sound/effect_synth.h"
+#include "tools/sound/song_book.h"
+#include "tools/sound_files.h"
+
+namespace fs = std::filesystem;
+
+namespace kdzdata {
+namespace {
+
+bool ReadText(const std::string& path, std::string& out) {
+  Bytes b;
+  if (!ReadWholeFile(path, b)) return false;
+  out.assign(b.begin(), b.end());
+  return true;
+}
+
+bool Write(const std::string& folder, const char* name, const Bytes& data, std::string& why) {
+  std::string path = folder + "/" + name;
+  // write beside, then move, so that a failed build never leaves half a file
+  std::string temp = path + ".part";
+  if (!WriteWholeFile(temp, data)) return why = "cannot write " + temp, false;
+  std::error_code ec;
+  fs::rename(temp, path, ec);
+  if (ec) return why = "cannot move " + temp + " to " + path, false;
+  return true;
+}
+
+bool BuildScreens(const std::string& folder, Bytes& archive, Problems& problems, std::string& why) {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder, ec))
+    if (e.path().extension() == ".scr") files.push_back(e.path().string());
+  if (ec) return why = "cannot list " + folder, false;
+  std::sort(files.begin(), files.end());
+  std::map<int, Bytes> blocks;
+  for (const std::string& f : files) {
+    std::string text;
+    if (!ReadText(f, text)) return why = "cannot read " + f, false;
+    auto screen = ParseScreenSource(text, &why);
+    if (!screen) return why = f + ": " + why, false;
+    if (blocks.count(screen->number)) return why = f + ": screen " + std::to_string(screen->number) + " given twice", false;
+    size_t before = problems.size();
+    CheckScreen(*screen, problems);
+    for (size_t i = before; i < problems.size(); ++i) problems[i].where = f + ": " + problems[i].where;
+    blocks[screen->number] = EncodeScreenBlock(*screen);
+  }
+  if (blocks.empty()) return why = "no screens in " + folder, false;
+  int last = std::max(blocks.rbegin()->first, 149);
+  ScreenSource empty;
+  empty.number = 0;
+  std::vector<Bytes> items(size_t(last) + 1, EncodeScreenBlock(empty));
+  for (auto& [n, b] : blocks) items[size_t(n)] = b;
+  archive = PackPudArchive(items, true);
+  return true;
+}
+
+}  // namespace
+
+bool HintFileText(const std::string& source, std::string& text, std::string& why) {
+  std::map<int, std::vector<std::vector<std::string>>> hints;
+  std::istringstream in(source);
+  std::string line;
+  int record = -1, lineNo = 0;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    if (!line.empty() && line[0] == '#') continue;
+    if (line.rfind("record ", 0) == 0) {
+      record = std::atoi(line.c_str() + 7);
+      if (record < 0 || record >= kHintRecords) return why = "line " + std::to_string(lineNo) + ": record out of range", false;
+      hints[record];
+    } else if (line == "hint") {
+      if (record < 0) return why = "line " + std::to_string(lineNo) + ": hint before any record", false;
+      hints[record].emplace_back();
+    } else if (!line.empty()) {
+      if (record < 0 || hints[record].empty()) return why = "line " + std::to_string(lineNo) + ": text outside a hint", false;
+      hints[record].back().push_back(line);
+    }
+  }
+  std::ostringstream out;
+  for (int r = 0; r < kHintRecords; ++r) {
+    const auto& blocks = hints[r];
+    size_t lines = 0;
+    for (const auto& b : blocks) lines += 1 + b.size();
+    out << r << " " << blocks.size() << " " << lines << "\n";
+    for (const auto& b : blocks) {
+      out << b.size() << "\n";
+      for (const std::string& l : b) out << l << "\n";
+    }
+  }
+  text = out.str();
+  return true;
+}
+
+bool BuildDataSet(const std::string& dataFolder, const std::string& gameFolder, Problems& problems, std::string& why) {
+  std::error_code ec;
+  fs::create_directories(gameFolder, ec);
+  if (ec) return why = "cannot make " + gameFolder, false;
+
+  Bytes screens;
+  if (!BuildScreens(dataFolder + "/screens", screens, problems, why)) return false;
+  if (!Write(gameFolder, "scrndata.pud", screens, why)) return false;
+
+  std::string hintSource, hintText, scroll;
+  if (!ReadText(dataFolder + "/texts/hints.txt", hintSource)) return why = "cannot read the hint source", false;
+  if (!HintFileText(hintSource, hintText, why)) return why = "hints.txt: " + why, false;
+  if (!Write(gameFolder, "mensch.pud", ShiftText(hintText, TextShiftOffset, NewlineRule::Plain), why)) return false;
+  if (!ReadText(dataFolder + "/texts/scroll.txt", scroll)) return why = "cannot read the scroll text", false;
+  if (!Write(gameFolder, "magoo.pud", ShiftText(scroll, TextShiftOffset, NewlineRule::Shifted), why)) return false;
+
+  if (!Write(gameFolder, "image.pud", PackPudArchive(kdzart::GenerateImageItems()), why)) return false;
+  if (!Write(gameFolder, "intro.pud", kdzart::GenerateIntroFile(), why)) return false;
+  if (!Write(gameFolder, "presents.pud", kdzart::GeneratePresentsFile(), why)) return false;
+
+  if (!Write(gameFolder, "tunebox.pud", PackBackToBack(kdzsound::MakeAllSongs()), why)) return false;
+  if (!Write(gameFolder, "pukhpukh.pud", PackBackToBack(kdzsound::MakeAllEffects()), why)) return false;
+  return true;
+}
+
+bool WriteContactSheet(const std::string& imageArchive, const std::string& pngPath, int first, int last,
+                       std::string& why) {
+  Bytes data;
+  if (!ReadWholeFile(imageArchive, data)) return why = "cannot read " + imageArchive, false;
+  auto dir = ReadPudDirectory(data, 0, &why);
+  if (!dir) return false;
+  first = std::max(0, first);
+  last = std::min(last, std::min(int(dir->size()) - 1, kAnimationIds - 1));
+  if (last < first) return why = "no ids to show", false;
+  const int scale = 2, gap = 2, maxWidth = 1600;
+  // lay out: one row per id, frames left to right, wrapping
+  struct Place { int id, frame, x, y; };
+  std::vector<Place> places;
+  int y = gap, width = 0;
+  for (int id = first; id <= last; ++id) {
+    const AnimShape& s = AnimationShape(id);
+    int x = gap, rowH = 0;
+    for (int k = 0; k < s.frames; ++k) {
+      if (x + s.width * scale > maxWidth && x > gap) {
+        x = gap;
+        y += rowH + gap;
+        rowH = 0;
+      }
+      places.push_back({id, k, x, y});
+      x += s.width * scale + gap;
+      rowH = std::max(rowH, s.height * scale);
+      width = std::max(width, x);
+    }
+    y += rowH + 3 * gap;
+  }
+  int height = y;
+  std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3, 40);
+  for (const Place& p : places) {
+    const AnimShape& s = AnimationShape(p.id);
+    const auto& pal = p.id == 306 ? TitlePaletteValues : p.id == 240 ? ExitPaletteValues : GamePaletteValues;
+    const uint8_t* px = data.data() + (*dir)[size_t(p.id)].offset + 7 + size_t(p.frame) * size_t(s.width * s.height);
+    if ((*dir)[size_t(p.id)].length < size_t(7 + s.frames * s.width * s.height)) continue;
+    for (int j = 0; j < s.height * scale; ++j)
+      for (int i = 0; i < s.width * scale; ++i) {
+        uint8_t v = px[(j / scale) * s.width + i / scale];
+        uint8_t* o = &rgb[(size_t(p.y + j) * size_t(width) + size_t(p.x + i)) * 3];
+        if (v == 0) {
+          bool check = ((i / 4) + (j / 4)) % 2;
+          o[0] = o[1] = o[2] = check ? 70 : 90;
+        } else {
+          for (int c = 0; c < 3; ++c) o[c] = uint8_t(pal[size_t(v) * 3 + size_t(c)] * 255 / 63);
+        }
+      }
+  }
+  FILE* f = std::fopen(pngPath.c_str(), "wb");
+  if (!f) return why = "cannot write " + pngPath, false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    return why = "PNG writing failed", false;
+  }
+  png_init_io(png, f);
+  png_set_IHDR(png, info, uint32_t(width), uint32_t(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int j = 0; j < height; ++j) png_write_row(png, &rgb[size_t(j) * size_t(width) * 3]);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(f);
+  return true;
+}
+
+}  // namespace kdzdata

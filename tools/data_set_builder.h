@@ -1,0 +1,28 @@
+// Builds the whole data set from the sources in data/ into a game folder:
+// the picture archive (generated art), the screens, the introduction's
+// frame files, the hint and scroll texts, the songs and the effects.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "tools/byte_order.h"
+#include "tools/data_set_rules.h"
+
+namespace kdzdata {
+
+// False (with `why`) when a source cannot be read or parsed or an archive
+// cannot be written; rule breaches of what was built land in `problems`.
+bool BuildDataSet(const std::string& dataFolder, const std::string& gameFolder, Problems& problems,
+                  std::string& why);
+
+// The hint file's plain text (before shifting) from our hint source:
+//   record <n>      starts the hints of challenge record n
+//   hint            starts a hint; the lines after it are its text
+//   # ...           comment
+bool HintFileText(const std::string& source, std::string& text, std::string& why);
+
+// A PNG of the frames of ids first..last, each on its own row, twice size.
+bool WriteContactSheet(const std::string& imageArchive, const std::string& pngPath, int first, int last,
+                       std::string& why);
+
+}  // namespace kdzdata

@@ -1,0 +1,92 @@
+// kdzdata: builds the game's data set from the sources in data/, and reads,
+// lists, unpacks, packs and validates every archive kind.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "tools/archive_commands.h"
+#include "tools/data_set_builder.h"
+#include "tools/data_set_rules.h"
+#include "tools/game_tables.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage:\n"
+               "  kdzdata build <data folder> <game folder>   build and validate every archive\n"
+               "  kdzdata validate <game folder>              check every archive of a game folder\n"
+               "  kdzdata list <archive>                      show an archive's items\n"
+               "  kdzdata unpack <archive> <folder>           write its items as plain files\n"
+               "  kdzdata pack <kind> <folder> <archive>      kind: image screens frames hints scroll songs effects\n"
+               "  kdzdata sheet <image.pud> <out.png> [first id] [last id]   contact sheet of the art\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace kdzdata;
+  if (argc < 2) return Usage();
+  PrepareElementTypes();
+  std::string cmd = argv[1];
+  std::string why;
+  if (cmd == "build" && argc == 4) {
+    Problems problems;
+    if (!BuildDataSet(argv[2], argv[3], problems, why)) {
+      std::fprintf(stderr, "kdzdata build: %s\n", why.c_str());
+      return 1;
+    }
+    CheckGameFolder(argv[3], problems);
+    if (!problems.empty()) {
+      std::fprintf(stderr, "kdzdata build: the data set is not valid:\n%s", FormatProblems(problems).c_str());
+      return 1;
+    }
+    return 0;
+  }
+  if (cmd == "validate" && argc == 3) {
+    Problems problems;
+    CheckGameFolder(argv[2], problems);
+    if (!problems.empty()) {
+      std::fprintf(stderr, "%s", FormatProblems(problems).c_str());
+      return 1;
+    }
+    std::printf("%s: valid\n", argv[2]);
+    return 0;
+  }
+  if (cmd == "list" && argc == 3) {
+    std::string out;
+    if (ListArchive(argv[2], out, why) != 0) {
+      std::fprintf(stderr, "kdzdata list: %s\n", why.c_str());
+      return 1;
+    }
+    std::fputs(out.c_str(), stdout);
+    return 0;
+  }
+  if (cmd == "unpack" && argc == 4) {
+    if (UnpackArchive(argv[2], argv[3], why) != 0) {
+      std::fprintf(stderr, "kdzdata unpack: %s\n", why.c_str());
+      return 1;
+    }
+    return 0;
+  }
+  if (cmd == "pack" && argc == 5) {
+    ArchiveKind kind = KindByName(argv[2]);
+    if (kind == ArchiveKind::Unknown) return Usage();
+    if (PackArchive(kind, argv[3], argv[4], why) != 0) {
+      std::fprintf(stderr, "kdzdata pack: %s\n", why.c_str());
+      return 1;
+    }
+    return 0;
+  }
+  if (cmd == "sheet" && (argc == 4 || argc == 6)) {
+    int first = argc == 6 ? std::atoi(argv[4]) : 0;
+    int last = argc == 6 ? std::atoi(argv[5]) : kAnimationIds - 1;
+    if (!WriteContactSheet(argv[2], argv[3], first, last, why)) {
+      std::fprintf(stderr, "kdzdata sheet: %s\n", why.c_str());
+      return 1;
+    }
+    return 0;
+  }
+  return Usage();
+}
