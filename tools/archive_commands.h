@@ -1,4 +1,4 @@
-// The inspector's operations on every archive kind: list, unpack into a
+// The reader's operations on every archive kind: list, unpack into a
 // folder of plain files, pack such a folder back into the archive.
 #pragma once
 #include <string>
