@@ -133,6 +133,91 @@ bool BuildDataSet(const std::string& dataFolder, const std::string& gameFolder, 
   return true;
 }
 
+namespace {
+
+bool WritePng(const std::string& pngPath, int width, int height, const std::vector<uint8_t>& rgb, std::string& why) {
+  FILE* f = std::fopen(pngPath.c_str(), "wb");
+  if (!f) return why = "cannot write " + pngPath, false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    return why = "PNG writing failed", false;
+  }
+  png_init_io(png, f);
+  png_set_IHDR(png, info, uint32_t(width), uint32_t(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int j = 0; j < height; ++j) png_write_row(png, &rgb[size_t(j) * size_t(width) * 3]);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(f);
+  return true;
+}
+
+}  // namespace
+
+bool WriteScreenPreview(const std::string& gameFolder, int screen, const std::string& pngPath, std::string& why) {
+  Bytes images, screens;
+  if (!ReadWholeFile(gameFolder + "/image.pud", images) || !ReadWholeFile(gameFolder + "/scrndata.pud", screens))
+    return why = "cannot read the archives of " + gameFolder, false;
+  auto idir = ReadPudDirectory(images, 0, &why);
+  auto sdir = ReadPudDirectory(screens, 0, &why);
+  if (!idir || !sdir) return false;
+  if (screen < 0 || size_t(screen) >= sdir->size()) return why = "no such screen", false;
+  auto s = DecodeScreenBlock(PudItemBytes(screens, (*sdir)[size_t(screen)]), screen, &why);
+  if (!s) return false;
+  std::vector<uint8_t> page(320 * 200, 0);  // 20 rows of status bar, then the play area
+  auto draw = [&](int id, int frame, int x, int y) {
+    if (id < 0 || id >= kAnimationIds) return;
+    const AnimShape& a = AnimationShape(id);
+    const uint8_t* px = images.data() + (*idir)[size_t(id)].offset + 7 + size_t(frame) * size_t(a.width * a.height);
+    for (int j = 0; j < a.height; ++j)
+      for (int i = 0; i < a.width; ++i) {
+        int X = x + i, Y = y + j + 20;
+        uint8_t v = px[j * a.width + i];
+        if (v && X >= 0 && X < 320 && Y >= (id == 36 ? 0 : 20) && Y < 200) page[size_t(Y * 320 + X)] = v;
+      }
+  };
+  draw(36, 0, 0, -20);
+  for (const ScreenSourceRecord& r : s->records) {
+    if (!r.object) {
+      draw(r.id, r.frameOrLayer, r.x, r.y);
+      continue;
+    }
+    int p0 = r.params.empty() ? 0 : int(int8_t(r.params[0] & 0xFF));
+    switch (r.id) {
+      case 30:  // the heroine in her starting state
+        if (p0 == 3) draw(2, 0, r.x, r.y);
+        else if (p0 == 4) draw(3, 0, r.x, r.y);
+        else { draw(197, 0, r.x, r.y); draw(188, 0, r.x + 2, r.y + 15); draw(198, 0, r.x + 2, r.y + 20); }
+        break;
+      case 32: draw(p0 == 1 ? 236 : p0 == 2 ? 237 : 187, 0, r.x, r.y); break;
+      case 62: draw(46, 0, r.x, r.y); break;
+      case 38: draw(50, 0, r.x, r.y); break;
+      case 18: draw(203, 0, r.x, r.y); break;
+      case 5: {
+        draw(27, 0, r.x, r.y);
+        int count = r.params[0];
+        draw(34, 9 - std::min(9, count / 60), r.x + 1, r.y + 1);
+        draw(33, 5 - (count % 60) / 10, r.x + 13, r.y + 1);
+        draw(32, 9 - count % 10, r.x + 22, r.y + 1);
+        break;
+      }
+      default: break;
+    }
+  }
+  const int scale = 2;
+  std::vector<uint8_t> rgb(size_t(320 * scale) * size_t(200 * scale) * 3);
+  for (int y = 0; y < 200 * scale; ++y)
+    for (int x = 0; x < 320 * scale; ++x)
+      for (int c = 0; c < 3; ++c)
+        rgb[(size_t(y) * 320 * scale + size_t(x)) * 3 + size_t(c)] =
+            uint8_t(GamePaletteValues[size_t(page[size_t((y / scale) * 320 + x / scale)]) * 3 + size_t(c)] * 255 / 63);
+  return WritePng(pngPath, 320 * scale, 200 * scale, rgb, why);
+}
+
 bool WriteContactSheet(const std::string& imageArchive, const std::string& pngPath, int first, int last,
                        std::string& why) {
   Bytes data;
@@ -182,24 +267,7 @@ bool WriteContactSheet(const std::string& imageArchive, const std::string& pngPa
         }
       }
   }
-  FILE* f = std::fopen(pngPath.c_str(), "wb");
-  if (!f) return why = "cannot write " + pngPath, false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return why = "PNG writing failed", false;
-  }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, uint32_t(width), uint32_t(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int j = 0; j < height; ++j) png_write_row(png, &rgb[size_t(j) * size_t(width) * 3]);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  std::fclose(f);
-  return true;
+  return WritePng(pngPath, width, height, rgb, why);
 }
 
 }  // namespace kdzdata

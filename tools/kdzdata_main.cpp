@@ -19,7 +19,8 @@ int Usage() {
                "  kdzdata list <archive>                      show an archive's items\n"
                "  kdzdata unpack <archive> <folder>           write its items as plain files\n"
                "  kdzdata pack <kind> <folder> <archive>      kind: image screens frames hints scroll songs effects\n"
-               "  kdzdata sheet <image.pud> <out.png> [first id] [last id]   contact sheet of the art\n");
+               "  kdzdata sheet <image.pud> <out.png> [first id] [last id]   contact sheet of the art\n"
+               "  kdzdata preview <game folder> <screen> <out.png>  a screen as its first attempt starts\n");
   return 2;
 }
 
@@ -84,6 +85,13 @@ int main(int argc, char** argv) {
     int last = argc == 6 ? std::atoi(argv[5]) : kAnimationIds - 1;
     if (!WriteContactSheet(argv[2], argv[3], first, last, why)) {
       std::fprintf(stderr, "kdzdata sheet: %s\n", why.c_str());
+      return 1;
+    }
+    return 0;
+  }
+  if (cmd == "preview" && argc == 5) {
+    if (!WriteScreenPreview(argv[2], std::atoi(argv[3]), argv[4], why)) {
+      std::fprintf(stderr, "kdzdata preview: %s\n", why.c_str());
       return 1;
     }
     return 0;

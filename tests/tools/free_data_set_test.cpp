@@ -93,3 +93,13 @@ TEST(FreeDataSet, EffectsHaveSoundWhereTheyPlay) {
     EXPECT_GT(loud, int(info->dataBytes) / 20) << "effect " << n << " is nearly silent";
   }
 }
+
+TEST(FreeDataSet, TheMenuFrameReadsInTheTitlePaletteToo) {
+  // The frame picture is drawn over the title picture's palette when the
+  // title is cut short, so it keeps off the entries that palette changes.
+  std::vector<Bytes> items = kdzart::GenerateImageItems();
+  const Bytes& frame = items[141];
+  for (size_t i = 7; i < frame.size(); ++i) {
+    ASSERT_FALSE(frame[i] >= 128 && frame[i] < 224) << "pixel " << i - 7 << " uses entry " << int(frame[i]);
+  }
+}

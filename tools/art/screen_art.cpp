@@ -51,7 +51,7 @@ void StatusBar(Canvas& c) {
     c.Set(x, 19, 194);
   }
   // challenge number: label and well (digits at x 12..27)
-  DrawText(c, "NO", 1, 6, 112);
+  DrawText(c, "#", 3, 6, 112);
   c.Fill(11, 2, 18, 15, kWell);
   // attempts (digits at 66..81)
   DrawText(c, "TRY", 42, 6, 112);
@@ -145,6 +145,8 @@ void Speaker(Canvas& c) {
 void Backdrop(Canvas& c, int variant) {
   static const int kRock[6] = {128, 160, 128, 160, 128, 160};
   PaintCaveRock(c, kRock[variant], uint32_t(variant * 31 + 7));
+  // keep the back wall dark, so that the heroine and the creatures stand out
+  for (uint8_t& v : c.px) v = uint8_t(kRock[variant] + (v - kRock[variant]) * 9 / 20);
   PaintStalactites(c, kRock[variant], uint32_t(variant + 3));
   static const int kGlow[6] = {113, 96, 224, 64, 80, 113};
   PaintCrystals(c, 10 + variant * 2, kGlow[variant], uint32_t(variant), 40, kFloorTop - 6);
@@ -160,7 +162,7 @@ void Backdrop(Canvas& c, int variant) {
 }
 
 void Title(Canvas& c) {
-  c.Gradient(0, 0, 320, 120, 128, 32);              // night sky
+  c.Gradient(0, 0, 320, 150, 128, 32);              // night sky
   for (int k = 0; k < 90; ++k) {                    // stars
     int x = int(Hash(uint32_t(k), 1) % 320), y = int(Hash(uint32_t(k), 2) % 110);
     c.Set(x, y, k % 5 == 0 ? 240 : 254);
@@ -200,19 +202,19 @@ void Story(Canvas& c) {
 }
 
 void Exit(Canvas& c) {
-  c.Gradient(0, 0, 320, 130, 128, 32);  // dawn
-  c.Disc(250, 110, 22, 222);            // the sun rising
-  c.Disc(250, 110, 16, 223);
+  c.Gradient(0, 0, 320, 150, 128, 32);  // dawn
   for (int k = 0; k < 12; ++k) {
     double a = k * 3.14159 / 11;
     c.Line(250, 110, 250 + int(std::cos(a) * 60), 110 - int(std::sin(a) * 60), 210);
   }
+  c.Disc(250, 110, 22, 222);            // the sun rising
+  c.Disc(250, 110, 16, 223);
   for (int x = 0; x < 320; ++x) {
     int top = 125 + int(10 * std::sin(x * 0.03));
     for (int y = top; y < 200; ++y) c.Set(x, y, 160 + std::min(31, 8 + (y - top) / 3 + int(Hash(uint32_t(x), uint32_t(y)) % 3)));
   }
   // the heroine, arms up, on the hill
-  int hx = 90, hy = 92;
+  int hx = 90, hy = 97;
   c.Fill(hx, hy, 8, 4, 52);
   c.Fill(hx + 1, hy + 4, 6, 6, 37);
   c.Fill(hx, hy + 10, 8, 12, 121);
