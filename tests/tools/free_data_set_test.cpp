@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "tools/archive_commands.h"
+#include "tools/data_set_builder.h"
 #include "tools/art/art_generator.h"
 #include "tools/data_set_rules.h"
 #include "tools/game_tables.h"
@@ -102,4 +103,25 @@ TEST(FreeDataSet, TheMenuFrameReadsInTheTitlePaletteToo) {
   for (size_t i = 7; i < frame.size(); ++i) {
     ASSERT_FALSE(frame[i] >= 128 && frame[i] < 224) << "pixel " << i - 7 << " uses entry " << int(frame[i]);
   }
+}
+
+TEST(FreeDataSet, TwoBuildsGiveTheSameBytes) {
+  PrepareElementTypes();
+  std::string a = Scratch("build_a"), b = Scratch("build_b");
+  Problems p;
+  std::string why;
+  ASSERT_TRUE(BuildDataSet(std::string(KDZ_SOURCE_DIR) + "/data", a, p, why)) << why;
+  ASSERT_TRUE(BuildDataSet(std::string(KDZ_SOURCE_DIR) + "/data", b, p, why)) << why;
+  EXPECT_TRUE(p.empty()) << FormatProblems(p);
+  for (const char* f : {"image.pud", "scrndata.pud", "intro.pud", "presents.pud", "mensch.pud", "magoo.pud",
+                        "tunebox.pud", "pukhpukh.pud"}) {
+    Bytes x, y, built;
+    ASSERT_TRUE(ReadWholeFile(a + "/" + f, x)) << f;
+    ASSERT_TRUE(ReadWholeFile(b + "/" + f, y)) << f;
+    EXPECT_EQ(x, y) << f;
+    // and the game folder of this build holds the same
+    ASSERT_TRUE(ReadWholeFile(kGame + "/" + f, built)) << f;
+    EXPECT_EQ(x, built) << f;
+  }
+  fs::remove_all(fs::path(a).parent_path());
 }

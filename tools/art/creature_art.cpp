@@ -3,6 +3,7 @@
 // puddle and gathers up again.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "tools/art/art_generator.h"
 
@@ -44,6 +45,16 @@ void DrawBlob(Canvas& c, const Blob& b) {
     int ey = int(cy - b.ry * 0.25);
     int off = b.facing * int(std::max(1.0, b.rx * 0.35));
     int ex0 = int(b.cx - b.rx * 0.45) + off, ex1 = int(b.cx + b.rx * 0.35) + off;
+    if (b.rx >= 6) {  // big creatures get big eyes
+      int e = int(b.rx / 4);
+      for (int ex : {ex0 - e / 2, ex1 - e / 2}) {
+        Canvas& cc = c;
+        cc.Fill(ex, ey - e, e + 1, e + 2, kEyeWhite);
+        cc.Fill(ex + (b.facing > 0 ? e / 2 + 1 : 0), ey, (e + 1) / 2 + 1, (e + 1) / 2 + 1, kPupil);
+      }
+      c.Fill(int(b.cx) - 2, ey + e + 2, 5, 1, kBlueDark);  // a grin
+      return;
+    }
     c.Set(ex0, ey, kEyeWhite);
     c.Set(ex1, ey, kEyeWhite);
     if (b.rx >= 3) {
@@ -107,6 +118,22 @@ void Puddle(Canvas& c, double spread, double splash, int palette, uint32_t seed)
 
 int Facing(bool left) { return left ? -1 : 1; }
 
+using AnimMoves = std::vector<int>;
+// The vertical move of every frame of the bouncing creature, as its
+// animation gives them (so that the squash shows where it lands).
+AnimMoves BounceMoves() {
+  AnimMoves m;
+  for (int k = 0; k < 9; ++k) m.push_back(-9);
+  for (int d = -8; d <= 9; ++d) m.push_back(d);
+  for (int k = 0; k < 8; ++k) m.push_back(9);
+  m.push_back(0);
+  for (int r = 0; r < 2; ++r) {
+    for (int d = -17; d <= 17; ++d) m.push_back(d);
+    m.push_back(0);
+  }
+  return m;
+}
+
 }  // namespace
 
 bool PaintCreature(int id, Frames& out) {
@@ -166,6 +193,20 @@ bool PaintCreature(int id, Frames& out) {
         DrawBlob(c, b);
         if (id == 134 || id == 130 || id == 131)
           for (int y = 0; y < bottom - 8; y += 3) c.Set(int(b.cx), y, kBlueDark);
+      }
+      return true;
+    }
+    case 10: {  // a big creature bouncing (the frames carry the jumps)
+      const AnimMoves m = BounceMoves();
+      for (int k = 0; k < n; ++k) {
+        Canvas& c = out[size_t(k)];
+        bool landing = k < int(m.size()) && m[size_t(k)] >= 8;
+        Blob b{c.w / 2.0, double(c.h), landing ? 12.5 : 10.5, landing ? 8.0 : 11.5, (k / 12) % 2 ? 1 : -1, -1, true, 0};
+        DrawBlob(c, b);
+        if (!landing) {  // little arms up while in the air
+          c.Set(int(b.cx - b.rx) + 1, c.h - 20, kBlueLight);
+          c.Set(int(b.cx + b.rx) - 1, c.h - 20, kBlueLight);
+        }
       }
       return true;
     }

@@ -116,7 +116,7 @@ void QuestionBox(Canvas& c, const std::vector<std::string>& lines) {
   c.Frame(3, 3, c.w - 6, c.h - 6, 18);
   int y = (c.h - int(lines.size()) * 12) / 2 + 2;
   for (const std::string& l : lines) {
-    DrawCentredText(c, l, y, l.find('Y') == 0 ? 106 : 112, 251, 1);
+    DrawCentredText(c, l, y, l.rfind("Y TO", 0) == 0 ? 106 : 112, 251, 1);
     y += 12;
   }
 }
