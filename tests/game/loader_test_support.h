@@ -12,6 +12,8 @@
 #include "engine/game_services.h"
 #include "game/element_type_table.h"
 
+namespace loader_test {
+
 struct BuilderCall {
   int32_t typeId;
   int32_t slot;
@@ -93,3 +95,5 @@ class ExitingServices : public GameServices {
   void OpenAlert(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
                  const char*, int32_t) override {}
 };
+
+}  // namespace loader_test

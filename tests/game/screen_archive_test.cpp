@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace loader_test;
+
 constexpr int32_t kWall = 62;
 constexpr int32_t kClkPst = 3;
 constexpr int32_t kGkPadSw = 35;
