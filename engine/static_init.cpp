@@ -4,6 +4,7 @@
 #include "engine/keyboard_interrupt.h"
 #include "engine/sound_device.h"
 #include "engine/wave_file_support.h"
+#include "game/element_type_table.h"
 
 namespace {
 
@@ -30,6 +31,9 @@ void RunStaticInitialisers() {
   InitEffectOffsets();
   InitSongOffsets();
   InitKeyboardStatics();
+  // The shut-down list's fatal link is built by its own module before main;
+  // it depends on nothing built here.
+  InitHeroineSlotCount();
 }
 
 void RunStaticFinalisers() { ReleaseKeyboardStatics(); }

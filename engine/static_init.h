@@ -15,8 +15,8 @@ void ReleaseKeyboardStatics();
 KeyBoardInput* StaticKeyboardInput();
 
 // The game's start-up sequence, in this order: the effect and song offset
-// tables, the keyboard statics, the shut-down list's fatal link, the
-// heroine's extra object slots. The machine must be running.
+// tables, the keyboard statics, the heroine's extra object slots. The
+// machine must be running. The game's main calls it first.
 void RunStaticInitialisers();
 // Destroys what RunStaticInitialisers built, last built first.
 void RunStaticFinalisers();

@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "engine/controls_file.h"
+#include "engine/graphics_params.h"
+#include "engine/image_cache.h"
+#include "engine/input_devices.h"
+#include "engine/joystick_input.h"
+#include "engine/keyboard_input.h"
+#include "engine/keyboard_interrupt.h"
+#include "engine/static_init.h"
+#include "engine/mode13.h"
+#include "engine/mouse_input.h"
+#include "engine/page_flip.h"
+#include "engine/weapon_class.h"
+#include "platform/headless/script.h"
+#include "platform/machine.h"
+
+namespace {
+
+constexpr uint64_t kMs = 1000000;
+
+void PutPicture(int32_t n, int32_t width, int32_t height) {
+  ReleaseImage(n);
+  const int32_t length = 7 + width * height;
+  auto* item = new uint8_t[size_t(length)];
+  std::memset(item, uint8_t(n), size_t(length));
+  ImageCache[n] = item;
+  ImageCacheLength[n] = length;
+}
+
+// Mouse and joystick on the headless machine, with the four weapons and the
+// status-bar pictures the weapon cycling draws.
+class PointerAndStickTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pc::MachineOptions options;
+    options.backend = "headless";
+    pc::StartMachine(options);
+    screen_ = std::make_unique<Mode13>();
+    EnterGraphicsMode();
+    for (int d = 0; d < 10; ++d) PutPicture(109 + d, 7, 13);
+    PutPicture(98, 47, 17);
+    PutPicture(99, 47, 17);
+    DrawingPage = 1;
+    EngineWeapons = new WeaponClass[kWeaponCount];
+    SelectWeapon(0);
+    InputProcessControl::ResetInputs();
+  }
+  void TearDown() override {
+    delete[] EngineWeapons;
+    EngineWeapons = nullptr;
+    SelectWeapon(0);
+    FreeImages();
+    screen_.reset();
+    pc::StopMachine();
+  }
+
+  static void Counts(int32_t a, int32_t b, int32_t c, int32_t d) {
+    EngineWeapons[0].SetCount(a);
+    EngineWeapons[1].SetCount(b);
+    EngineWeapons[2].SetCount(c);
+    EngineWeapons[3].SetCount(d);
+  }
+  static void RunMs(uint64_t ms) { pc::headless::RunUntil(pc::Now() + ms * kMs); }
+  static uint8_t Screen(int32_t x, int32_t y) { return pc::Linear(pc::kVideoMemory)[y * 320 + x]; }
+
+  std::unique_ptr<Mode13> screen_;
+};
+
+TEST_F(PointerAndStickTest, MouseLeftButtonFiresOnEveryPoll) {
+  MouseInput mouse;
+  EXPECT_EQ(mouse.GetState(), kDeviceNotPolled);
+  EXPECT_EQ(mouse.Enable(), 0);
+  EXPECT_EQ(mouse.GetState(), kDevicePolled);
+  EXPECT_EQ(mouse.GetType(), 2);
+  EXPECT_STREQ(mouse.GetName(), "Mouse_1");
+  pc::headless::MouseButtonsAt(pc::Now() + kMs, 1);
+  RunMs(5);
+  for (int i = 0; i < 3; ++i) {
+    InputProcessControl::ResetInputs();
+    InputProcessControl::PollAll();
+    EXPECT_EQ(InputFlags[InputFire], 0);
+    EXPECT_EQ(InputFlags[InputLeft], 1);
+  }
+}
+
+TEST_F(PointerAndStickTest, MouseRightClickCyclesToTheNextArmedWeaponOncePerClick) {
+  Counts(0, 5, 0, 7);
+  SelectWeapon(1);
+  MouseInput mouse;
+  mouse.Enable();
+  pc::headless::MouseButtonsAt(pc::Now() + kMs, 2);
+  RunMs(5);
+  for (int i = 0; i < 3; ++i) mouse.Poll();
+  EXPECT_EQ(GetSelectedWeapon(), 3);
+  EXPECT_EQ(Screen(265 + 5, 5), 99);  // slot 3 marked selected
+  EXPECT_EQ(Screen(169 + 5, 5), 98);  // slot 1 no longer
+  pc::headless::MouseButtonsAt(pc::Now() + kMs, 0);
+  pc::headless::MouseButtonsAt(pc::Now() + 2 * kMs, 2);
+  RunMs(1);
+  mouse.Poll();
+  RunMs(5);
+  mouse.Poll();
+  EXPECT_EQ(GetSelectedWeapon(), 1);
+}
+
+TEST_F(PointerAndStickTest, MouseRightClickWithNoAmmunitionChangesNothing) {
+  Counts(0, 0, 0, 0);
+  SelectWeapon(2);
+  MouseInput mouse;
+  mouse.Enable();
+  pc::headless::MouseButtonsAt(pc::Now() + kMs, 2);
+  RunMs(5);
+  mouse.Poll();
+  EXPECT_EQ(GetSelectedWeapon(), 2);
+  EXPECT_EQ(mouse.rightArmed, 1);
+  Counts(0, 0, 4, 0);
+  mouse.Poll();
+  EXPECT_EQ(GetSelectedWeapon(), 2);  // the selected weapon alone: it stays
+  EXPECT_EQ(mouse.rightArmed, 0);
+}
+
+TEST_F(PointerAndStickTest, WithoutAMouseDriverTheDeviceReportsNothing) {
+  pc::headless::SetPointerPresent(false);
+  MouseInput mouse;
+  EXPECT_EQ(mouse.Enable(), 0);
+  EXPECT_EQ(mouse.GetState(), kDevicePolled);
+  mouse.Poll();
+  for (int32_t flag : InputFlags) EXPECT_EQ(flag, 1);
+}
+
+TEST_F(PointerAndStickTest, TheCursorCallbackFollowsThePointerAndRestoresTheScreen) {
+  MouseInput mouse;
+  mouse.Enable();
+  EngineMouse = &mouse;
+  SelectPage(0);
+  std::memset(pc::Linear(pc::kVideoMemory), 7, 64000);
+  pc::headless::MouseAt(pc::Now() + kMs, 318, 197);
+  RunMs(5);
+  MouseCursorCallback();
+  const int32_t x = mouse.x;
+  const int32_t y = mouse.y;
+  EXPECT_NEAR(x, 318, 1);
+  EXPECT_EQ(y, 197);
+  EXPECT_EQ(mouse.drawn, 0);  // hidden: nothing drawn
+  EXPECT_EQ(Screen(x, y + 1), 7);
+  mouse.showCount = 0;
+  MouseCursorCallback();
+  EXPECT_EQ(mouse.drawn, 1);
+  EXPECT_EQ(Screen(x, y + 1), 2);  // the arrow's column 0, row 1, cut at the edges
+  EXPECT_EQ(Screen(x, y), 7);      // transparent corner
+  MouseCursorCallback();           // unchanged position: nothing redrawn
+  EXPECT_EQ(Screen(x, y + 1), 2);
+  pc::headless::MouseAt(pc::Now() + kMs, 10, 10);
+  RunMs(5);
+  MouseCursorCallback();
+  EXPECT_EQ(Screen(x, y + 1), 7);  // put back
+  EXPECT_EQ(Screen(mouse.x + 1, mouse.y), 2);
+  mouse.showCount = -1;
+  MouseCursorCallback();
+  EXPECT_EQ(mouse.drawn, 0);
+  EXPECT_EQ(Screen(mouse.x + 1, mouse.y), 7);
+  EngineMouse = nullptr;
+}
+
+TEST_F(PointerAndStickTest, AbsentJoystickStaysUnpolled) {
+  pc::headless::SetStickPresent(false);
+  EXPECT_EQ(JoystickPresent(), 1);
+  JoystickInput stick;
+  EXPECT_EQ(stick.Enable(), 1);
+  EXPECT_EQ(stick.GetState(), kDeviceNotPolled);
+  // An axis that never stops still ends the count.
+  EXPECT_EQ(JoystickAxisTime(kJoystickAxisX), kJoystickAxisLimit);
+}
+
+class JoystickTest : public PointerAndStickTest {
+ protected:
+  void SetUp() override {
+    PointerAndStickTest::SetUp();
+    pc::headless::SetStickPresent(true);
+  }
+  // Calibrates with the stick held lower right, then upper left.
+  static void Calibrate(JoystickInput& stick) {
+    const uint64_t now = pc::Now();
+    pc::headless::StickAt(now + 10 * kMs, 0, 1, 1);
+    pc::headless::StickButtonAt(now + 20 * kMs, 0, true);
+    pc::headless::StickButtonAt(now + 30 * kMs, 0, false);
+    pc::headless::StickAt(now + 40 * kMs, 0, -1, -1);
+    pc::headless::StickButtonAt(now + 50 * kMs, 0, true);
+    pc::headless::StickButtonAt(now + 60 * kMs, 0, false);
+    ASSERT_EQ(stick.Enable(), 0);
+    EXPECT_GE(pc::Now() - now, 60 * kMs);
+  }
+  static void StickTo(double x, double y) {
+    pc::headless::StickAt(pc::Now() + kMs, 0, x, y);
+    RunMs(3);
+  }
+};
+
+TEST_F(JoystickTest, CalibrationWaitsForTheButtonAndMeasuresTheSpan) {
+  JoystickInput stick;
+  Calibrate(stick);
+  EXPECT_EQ(stick.GetState(), kDevicePolled);
+  EXPECT_GT(stick.xRange, 500);
+  EXPECT_GT(stick.yRange, 500);
+  EXPECT_LT(stick.xRange, kJoystickAxisLimit);
+}
+
+struct DirectionCase {
+  double x, y;
+  std::vector<int32_t> inputs;
+};
+
+class JoystickDirections : public JoystickTest, public ::testing::WithParamInterface<DirectionCase> {};
+
+TEST_P(JoystickDirections, AxesGiveOneOfFiveDirections) {
+  JoystickInput stick;
+  Calibrate(stick);
+  StickTo(GetParam().x, GetParam().y);
+  InputProcessControl::ResetInputs();
+  stick.Poll();
+  std::vector<int32_t> active;
+  for (int i = 0; i < kLogicalInputCount; ++i) {
+    if (InputFlags[i] == 0) active.push_back(i);
+  }
+  EXPECT_EQ(active, GetParam().inputs) << GetParam().x << ", " << GetParam().y << " scaled " << stick.scaledX
+                                       << ", " << stick.scaledY;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, JoystickDirections,
+    ::testing::Values(DirectionCase{0, 0, {InputCentre}}, DirectionCase{-1, 0, {InputLeft}},
+                      DirectionCase{1, 0, {InputRight}}, DirectionCase{0, -1, {InputUp}},
+                      DirectionCase{0, 1, {InputDown}}, DirectionCase{0.5, -0.5, {InputCentre}},
+                      DirectionCase{1, 1, {}}, DirectionCase{-1, 1, {}}, DirectionCase{-1, -1, {}}));
+
+TEST_F(JoystickTest, ButtonOneFiresAndButtonTwoCyclesOncePerPress) {
+  JoystickInput stick;
+  Calibrate(stick);
+  Counts(3, 0, 2, 0);
+  SelectWeapon(0);
+  StickTo(0, 0);
+  pc::headless::StickButtonAt(pc::Now() + kMs, 0, true);
+  pc::headless::StickButtonAt(pc::Now() + kMs, 1, true);
+  RunMs(3);
+  for (int i = 0; i < 3; ++i) {
+    InputProcessControl::ResetInputs();
+    stick.Poll();
+    EXPECT_EQ(InputFlags[InputFire], 0);
+  }
+  EXPECT_EQ(GetSelectedWeapon(), 2);
+  pc::headless::StickButtonAt(pc::Now() + kMs, 1, false);
+  RunMs(3);
+  stick.Poll();
+  pc::headless::StickButtonAt(pc::Now() + kMs, 1, true);
+  RunMs(3);
+  stick.Poll();
+  EXPECT_EQ(GetSelectedWeapon(), 0);
+}
+
+TEST_F(PointerAndStickTest, HeldWeaponKeySelectsOnceAndRedrawsTheCountOnEveryPoll) {
+  InitKeyboardStatics();
+  const ControlsValues saved = ControlsRecord;
+  ControlsRecord = {1, 2, 2, 4, 1, 75, 77, 72, 80, 57, 63, 64, 65, 66, 48, 25, -1, -1, -1};
+  StaticKeyboardInput()->BindKeys();
+  Counts(12, 34, 0, 0);
+  SelectWeapon(0);
+  uint8_t* video = pc::Linear(pc::kVideoMemory);
+  KeyStates[64] = 0;  // F6
+  for (int poll = 0; poll < 3; ++poll) {
+    std::memset(video, 0, 64000);
+    InputProcessControl::ResetInputs();
+    InputProcessControl::PollAll();
+    EXPECT_EQ(GetSelectedWeapon(), 1);
+    EXPECT_EQ(Screen(206 + 3, 9), 109 + 4) << poll;  // slot 1's count, units digit
+    EXPECT_EQ(Screen(197 + 3, 9), 109 + 3) << poll;
+    EXPECT_EQ(Screen(169 + 5, 2), poll == 0 ? 99 : 0) << poll;  // markers only on the change
+    EXPECT_EQ(Screen(121 + 5, 2), poll == 0 ? 98 : 0) << poll;
+  }
+  // Two weapon keys at once: the higher slot wins.
+  KeyStates[64] = 1;
+  KeyStates[63] = 0;
+  KeyStates[65] = 0;
+  InputProcessControl::PollAll();
+  EXPECT_EQ(GetSelectedWeapon(), 2);
+  KeyStates[63] = 1;
+  KeyStates[65] = 1;
+  ControlsRecord = saved;
+  ReleaseKeyboardStatics();
+}
+
+}  // namespace
