@@ -128,13 +128,19 @@ bool ForwardSoundKitCall(uint32_t segoff, Regs& regs) {
   if (std::memcmp(c->magic, kChannelMagic, sizeof kChannelMagic) != 0) return false;
   const pid_t holder = pid_t(c->holder);
   if (holder <= 0 || holder == getpid()) return false;
+  // Under the launcher the holder is this program's parent: once it is not,
+  // the launcher has gone (it may linger unreaped, still answering kill).
+  const bool parentHolds = getppid() == holder;
+  auto holderGone = [holder, parentHolds] {
+    return (parentHolds && getppid() != holder) || (kill(holder, 0) != 0 && errno == ESRCH);
+  };
   std::atomic_ref<uint32_t> state(c->state);
   PutRegs(*c, regs);
   state.store(kRequest, std::memory_order_release);
   FutexWake(&c->state);
   while (state.load(std::memory_order_acquire) != kDone) {
     FutexWait(&c->state, kRequest, 100000000);  // 100 ms
-    if (state.load(std::memory_order_acquire) != kDone && kill(holder, 0) != 0 && errno == ESRCH) {
+    if (state.load(std::memory_order_acquire) != kDone && holderGone()) {
       // The holder is gone: the call fails like a refused one.
       state.store(kIdle, std::memory_order_release);
       regs.set_ax(0);
