@@ -4,6 +4,8 @@
 // game asks of it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "tools/archive_commands.h"
