@@ -25,11 +25,29 @@ void Trace(const std::function<void(const char*)>& trace, const char* step) {
   if (trace) trace(step);
 }
 
+// The real-mode vectors through DOS (functions 35h and 25h).
+uint32_t DosGetVector(int v) {
+  pc::Regs r;
+  r.set_ah(0x35);
+  r.set_al(uint8_t(v));
+  pc::Int86(0x21, r);
+  return uint32_t(r.es) << 16 | r.bx();
+}
+
+void DosSetVector(int v, uint32_t handler) {
+  pc::Regs r;
+  r.set_ah(0x25);
+  r.set_al(uint8_t(v));
+  r.ds = uint16_t(handler >> 16);
+  r.set_dx(uint16_t(handler));
+  pc::Int86(0x21, r);
+}
+
 }  // namespace
 
 uint16_t FindFreeVector() {
   for (int v = kFirstVector; v <= kLastVector; ++v) {
-    const uint32_t handler = pc::GetRealVector(v);
+    const uint32_t handler = DosGetVector(v);
     if (handler == 0) return uint16_t(v);
     const uint32_t code = pc::SegOff(uint16_t(handler >> 16), uint16_t(handler));
     if (*pc::Linear(code) == kIret) return uint16_t(v);
@@ -100,10 +118,10 @@ int RunLauncher(const std::string& childPath, const char* guardWord, int memoryF
     return 255;
   }
   // 3-4: keep the old handler, point the vector at the kit's entry.
-  const uint32_t previous = pc::GetRealVector(vector);
+  const uint32_t previous = DosGetVector(vector);
   Trace(trace, "install");
   const uint32_t entry = pc::InstallSoundKitEntry();
-  pc::SetRealVector(vector, entry);
+  DosSetVector(vector, entry);
   // 5: the child, whatever becomes of it.
   Trace(trace, "child");
   const int status = RunChild(childPath, guardWord, memoryFd);
@@ -113,7 +131,7 @@ int RunLauncher(const std::string& childPath, const char* guardWord, int memoryF
   Trace(trace, "stop-timer");
   pc::SoundKitStopTimer();
   Trace(trace, "restore");
-  pc::SetRealVector(vector, previous);
+  DosSetVector(vector, previous);
   pc::RemoveSoundKitEntry();
   return status;
 }
