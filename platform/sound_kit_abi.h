@@ -26,8 +26,9 @@
 // caller may reuse the memory afterwards; the game still stops sounds and
 // music before it overwrites their images, which the kit does not rely on.
 //
-// Before a successful kSoundKitInit every operation but the probe, Detect,
-// Init, Shutdown and StopTimer answers AX = 0 and does nothing.
+// Before a successful Init the operations that play, stop, pause, tick, set
+// levels or start the timer answer AX = 0 and do nothing; GetVersion, the
+// probe and the level getters answer as always.
 #pragma once
 #include <cstddef>
 #include <cstdint>
