@@ -219,7 +219,7 @@ bool WriteScreenPreview(const std::string& gameFolder, int screen, const std::st
 }
 
 bool WriteContactSheet(const std::string& imageArchive, const std::string& pngPath, int first, int last,
-                       std::string& why) {
+                       std::string& why, int scale) {
   Bytes data;
   if (!ReadWholeFile(imageArchive, data)) return why = "cannot read " + imageArchive, false;
   auto dir = ReadPudDirectory(data, 0, &why);
@@ -227,7 +227,8 @@ bool WriteContactSheet(const std::string& imageArchive, const std::string& pngPa
   first = std::max(0, first);
   last = std::min(last, std::min(int(dir->size()) - 1, kAnimationIds - 1));
   if (last < first) return why = "no ids to show", false;
-  const int scale = 2, gap = 2, maxWidth = 1600;
+  scale = std::max(1, std::min(scale, 16));
+  const int gap = 2, maxWidth = 1600;
   // lay out: one row per id, frames left to right, wrapping
   struct Place { int id, frame, x, y; };
   std::vector<Place> places;

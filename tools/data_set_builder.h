@@ -21,9 +21,9 @@ bool BuildDataSet(const std::string& dataFolder, const std::string& gameFolder, 
 //   # ...           comment
 bool HintFileText(const std::string& source, std::string& text, std::string& why);
 
-// A PNG of the frames of ids first..last, each on its own row, twice size.
+// A PNG of the frames of ids first..last, each on its own row, `scale` times size.
 bool WriteContactSheet(const std::string& imageArchive, const std::string& pngPath, int first, int last,
-                       std::string& why);
+                       std::string& why, int scale = 2);
 
 // A PNG of screen `screen` of a game folder as its first attempt starts
 // (scenery at frame 0, the heroine, creatures and fixtures in their

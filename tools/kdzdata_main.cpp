@@ -19,7 +19,7 @@ int Usage() {
                "  kdzdata list <archive>                      show an archive's items\n"
                "  kdzdata unpack <archive> <folder>           write its items as plain files\n"
                "  kdzdata pack <kind> <folder> <archive>      kind: image screens frames hints scroll songs effects\n"
-               "  kdzdata sheet <image.pud> <out.png> [first id] [last id]   contact sheet of the art\n"
+               "  kdzdata sheet <image.pud> <out.png> [first id] [last id] [scale]   contact sheet of the art\n"
                "  kdzdata preview <game folder> <screen> <out.png>  a screen as its first attempt starts\n");
   return 2;
 }
@@ -80,10 +80,11 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  if (cmd == "sheet" && (argc == 4 || argc == 6)) {
-    int first = argc == 6 ? std::atoi(argv[4]) : 0;
-    int last = argc == 6 ? std::atoi(argv[5]) : kAnimationIds - 1;
-    if (!WriteContactSheet(argv[2], argv[3], first, last, why)) {
+  if (cmd == "sheet" && (argc == 4 || argc == 6 || argc == 7)) {
+    int first = argc >= 6 ? std::atoi(argv[4]) : 0;
+    int last = argc >= 6 ? std::atoi(argv[5]) : kAnimationIds - 1;
+    int scale = argc == 7 ? std::atoi(argv[6]) : 2;
+    if (!WriteContactSheet(argv[2], argv[3], first, last, why, scale)) {
       std::fprintf(stderr, "kdzdata sheet: %s\n", why.c_str());
       return 1;
     }

@@ -11,7 +11,7 @@ namespace kdzart {
 namespace {
 
 constexpr int kBlueDark = 66, kBlue = 71, kBlueLight = 76, kBlueShine = 79;
-constexpr int kEyeWhite = 240, kPupil = 247, kFoot = 68;
+constexpr int kEyeWhite = 240, kPupil = 247, kFoot = 64;
 
 struct Blob {
   double cx, bottom;   // centre column, bottom row (exclusive)
@@ -75,8 +75,30 @@ void DrawBlob(Canvas& c, const Blob& b) {
   }
 }
 
+// The 7x7 creature, drawn by hand: body rows, then feet by walk phase.
+void SmallCreature(Canvas& c, int phase, int facing, bool squash) {
+  static const char* kBody[6] = {"..BBB..", ".BLLBB.", "BLWPBWP", "BBBBBBB", "BBBBBBD", ".DBBBD."};
+  static const char* kFront[6] = {"..BBB..", ".BLLBB.", "BWPBPWB", "BBBBBBB", "BBBBBBD", ".DBBBD."};
+  static const char* kFeet[4] = {".F...F.", "F....F.", ".F...F.", ".F....F"};
+  const char** rows = facing == 0 ? kFront : kBody;
+  int top = squash ? 1 : 0;
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 7; ++x) {
+      int sx = facing < 0 ? 6 - x : x;
+      char ch = rows[y][sx];
+      if (squash && y == 1) continue;  // one row lower, a little flatter
+      int col = ch == 'B' ? kBlue : ch == 'L' ? kBlueLight : ch == 'D' ? kBlueDark : ch == 'W' ? kEyeWhite
+                : ch == 'P' ? kPupil : 0;
+      if (col) c.Set(x, y + (y < 1 ? top : 0), col);
+    }
+  const char* feet = kFeet[(phase < 0 ? 0 : phase) % 4];
+  for (int x = 0; x < 7; ++x)
+    if (feet[facing < 0 ? 6 - x : x] == 'F') c.Set(x, 6, kFoot);
+}
+
 // A standing or walking blob filling a w x h box.
 void Walker(Canvas& c, int phase, int facing, double squash = 0) {
+  if (c.w == 7 && c.h == 7) return SmallCreature(c, phase, facing, squash > 0);
   Blob b;
   b.cx = c.w / 2.0;
   b.bottom = c.h;
