@@ -133,7 +133,7 @@ void DrawFigure(Canvas& c, int ox, int oy, const Pose& p) {
     put(15, top + 9, kGunDark);
   }
   // legs: stride by walk phase; knees bend when crouching
-  static const int kStride[8] = {0, 1, 2, 1, 0, -1, -2, -1};
+  static const int kStride[8] = {0, 2, 3, 2, 0, -2, -3, -2};
   int s = p.phase >= 0 ? kStride[p.phase % 8] : 0;
   int hip = top + 14;
   auto leg = [&](int foot, int col) {
