@@ -237,6 +237,49 @@ INSTANTIATE_TEST_SUITE_P(
                       DirectionCase{0, 1, {InputDown}}, DirectionCase{0.5, -0.5, {InputCentre}},
                       DirectionCase{1, 1, {}}, DirectionCase{-1, 1, {}}, DirectionCase{-1, -1, {}}));
 
+// The stick's x position whose axis timing reads `reads`, found on the
+// machine's own game port (its timing is exact on the virtual clock).
+double PositionForReads(int32_t reads) {
+  double low = -1, high = 1;
+  for (int i = 0; i < 40; ++i) {
+    const double mid = (low + high) / 2;
+    pc::headless::StickAt(pc::Now() + kMs, 0, mid, 0);
+    pc::headless::RunUntil(pc::Now() + 3 * kMs);
+    if (JoystickAxisTime(kJoystickAxisX) < reads) {
+      low = mid;
+    } else {
+      high = mid;
+    }
+  }
+  return high;
+}
+
+struct ThresholdCase {
+  int32_t reads;
+  int32_t scaled;
+  int32_t input;
+};
+
+class JoystickThresholds : public JoystickTest, public ::testing::WithParamInterface<ThresholdCase> {};
+
+TEST_P(JoystickThresholds, ReadingsScaleAgainstTheSpan) {
+  JoystickInput stick;
+  Calibrate(stick);
+  const double x = PositionForReads(GetParam().reads);
+  StickTo(x, 0);
+  ASSERT_EQ(JoystickAxisTime(kJoystickAxisX), GetParam().reads);
+  stick.xRange = 400;  // as from an upper-left reading of 20 and a lower-right one of 420
+  InputProcessControl::ResetInputs();
+  stick.ReadAxes();
+  EXPECT_EQ(stick.scaledX, GetParam().scaled);
+  EXPECT_EQ(InputFlags[GetParam().input], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, JoystickThresholds,
+                         ::testing::Values(ThresholdCase{37, 2, InputLeft}, ThresholdCase{38, 3, InputCentre},
+                                           ThresholdCase{220, 17, InputCentre}, ThresholdCase{362, 28, InputCentre},
+                                           ThresholdCase{363, 29, InputRight}, ThresholdCase{420, 33, InputRight}));
+
 TEST_F(JoystickTest, ButtonOneFiresAndButtonTwoCyclesOncePerPress) {
   JoystickInput stick;
   Calibrate(stick);
