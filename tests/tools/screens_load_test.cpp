@@ -2,6 +2,10 @@
 // and lays it out in exactly the slots our builder counted.
 #include <gtest/gtest.h>
 
+#include "art/animation_table.h"
+#include "art/sprite_routines.h"
+#include "engine/animation.h"
+#include "engine/pud_archive.h"
 #include "game/element_type_table.h"
 #include "game/screen_archive.h"
 #include "tools/data_set_rules.h"
@@ -43,4 +47,28 @@ TEST(FreeDataSetScreens, TheGameLaysOutEveryPlayedScreen) {
     EXPECT_EQ(layout.heroineRecords, n == kInterludeScreenNumber ? 0 : 1) << "screen " << n;
   }
   for (auto [id, builder] : saved) SetElementBuilder(id, builder);
+}
+
+TEST(FreeDataSetPictures, TheGameBuildsEveryAnimationWithTheTablesRoutines) {
+  // Every id through the animation table, read by the engine from the free
+  // picture archive: every frame fits the routine the table gives it, so no
+  // frame needs a routine of its own.
+  ImageArchiveFile = std::fopen((std::string(KDZ_BINARY_DIR) + "/game/image.pud").c_str(), "rb");
+  ASSERT_NE(ImageArchiveFile, nullptr);
+  std::vector<uint8_t> buffer(static_cast<size_t>(kAnimationLoadBufferSize));
+  std::vector<Animation*> built;
+  for (int32_t id = 0; id < kAnimationTableSize; ++id) {
+    Animation* a = NewAnimation(id, buffer.data());
+    ASSERT_NE(a, nullptr) << id;
+    ASSERT_EQ(a->GetFrameCount(), AnimationTable[id].frameCount) << id;
+    for (int32_t k = 0; k < a->GetFrameCount(); ++k) ASSERT_NE(a->frames[k]->pixels, nullptr) << id << " frame " << k;
+    built.push_back(a);
+  }
+  EXPECT_EQ(OwnFrameRoutineCount(), 0);
+  for (Animation* a : built) {
+    a->Release();
+    delete a;
+  }
+  std::fclose(ImageArchiveFile);
+  ImageArchiveFile = nullptr;
 }
