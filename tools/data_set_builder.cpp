@@ -11,6 +11,7 @@
 #include "data/palettes.h"
 #include "data/text_shift.h"
 #include "tools/art/art_generator.h"
+#include "tools/frame_file.h"
 #include "tools/game_tables.h"
 #include "tools/pud_directory.h"
 #include "tools/screen_source.h"
@@ -157,6 +158,35 @@ bool WritePng(const std::string& pngPath, int width, int height, const std::vect
 }
 
 }  // namespace
+
+bool WriteFrameFileSheet(const std::string& frameFile, const std::string& pngPath, std::string& why) {
+  Bytes data;
+  if (!ReadWholeFile(frameFile, data)) return why = "cannot read " + frameFile, false;
+  auto frames = ReadFrameFile(data, &why);
+  if (!frames) return false;
+  if (frames->empty()) return why = "no frames", false;
+  const int columns = 4;
+  int cellW = 0, cellH = 0;
+  for (const IntroFrame& f : *frames) {
+    cellW = std::max(cellW, f.w + 4);
+    cellH = std::max(cellH, f.h + 4);
+  }
+  int rows = (int(frames->size()) + columns - 1) / columns;
+  int width = cellW * std::min(columns, int(frames->size())), height = cellH * rows;
+  std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3, 40);
+  for (size_t n = 0; n < frames->size(); ++n) {
+    const IntroFrame& f = (*frames)[n];
+    int ox = int(n % columns) * cellW + 2, oy = int(n / columns) * cellH + 2;
+    for (int j = 0; j < f.h; ++j)
+      for (int i = 0; i < f.w; ++i) {
+        uint8_t v = f.pixels[size_t(j * f.w + i)];
+        for (int c = 0; c < 3; ++c)
+          rgb[(size_t(oy + j) * size_t(width) + size_t(ox + i)) * 3 + size_t(c)] =
+              uint8_t(GamePaletteValues[size_t(v) * 3 + size_t(c)] * 255 / 63);
+      }
+  }
+  return WritePng(pngPath, width, height, rgb, why);
+}
 
 bool WriteScreenPreview(const std::string& gameFolder, int screen, const std::string& pngPath, std::string& why) {
   Bytes images, screens;

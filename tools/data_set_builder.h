@@ -25,6 +25,9 @@ bool HintFileText(const std::string& source, std::string& text, std::string& why
 bool WriteContactSheet(const std::string& imageArchive, const std::string& pngPath, int first, int last,
                        std::string& why, int scale = 2);
 
+// A PNG of the frames of an introduction frame file, side by side.
+bool WriteFrameFileSheet(const std::string& frameFile, const std::string& pngPath, std::string& why);
+
 // A PNG of screen `screen` of a game folder as its first attempt starts
 // (scenery at frame 0, the heroine, creatures and fixtures in their
 // starting looks), twice size, for looking at a layout.

@@ -20,7 +20,8 @@ int Usage() {
                "  kdzdata unpack <archive> <folder>           write its items as plain files\n"
                "  kdzdata pack <kind> <folder> <archive>      kind: image screens frames hints scroll songs effects\n"
                "  kdzdata sheet <image.pud> <out.png> [first id] [last id] [scale]   contact sheet of the art\n"
-               "  kdzdata preview <game folder> <screen> <out.png>  a screen as its first attempt starts\n");
+               "  kdzdata preview <game folder> <screen> <out.png>  a screen as its first attempt starts\n"
+               "  kdzdata frames <intro.pud or presents.pud> <out.png>  the frames of a frame file\n");
   return 2;
 }
 
@@ -86,6 +87,13 @@ int main(int argc, char** argv) {
     int scale = argc == 7 ? std::atoi(argv[6]) : 2;
     if (!WriteContactSheet(argv[2], argv[3], first, last, why, scale)) {
       std::fprintf(stderr, "kdzdata sheet: %s\n", why.c_str());
+      return 1;
+    }
+    return 0;
+  }
+  if (cmd == "frames" && argc == 4) {
+    if (!WriteFrameFileSheet(argv[2], argv[3], why)) {
+      std::fprintf(stderr, "kdzdata frames: %s\n", why.c_str());
       return 1;
     }
     return 0;

@@ -113,7 +113,7 @@ kdzdata::Bytes GeneratePresentsFile() {
   const std::string word = "PRESENTS";
   const int w = 200, h = 60;
   for (int k = 0; k < 24; ++k) {
-    Canvas c(w, h, 251);
+    Canvas c(w, h, 0);  // the screen behind is cleared to 0
     int letters = std::min<int>(int(word.size()), k / 2);
     std::string shown = word.substr(0, size_t(letters));
     DrawText(c, shown, (w - TextWidth(word, 3)) / 2, 6, 106, 3);
