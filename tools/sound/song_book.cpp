@@ -43,6 +43,34 @@ int ScaleKey(int root, bool minor, int degree) {
   return root + 12 * octave + (minor ? kMinor[d] : kMajor[d]);
 }
 
+struct MotifNote {
+  uint32_t pos, length;
+  int step;  // scale steps from the chord's root, an octave up
+};
+
+// A one-bar motif from the song's seed: a rhythm of eighths and quarters
+// with a rest or two, moving by small steps between chord tones.
+std::vector<MotifNote> MotifOf(uint32_t seed) {
+  std::vector<MotifNote> m;
+  uint32_t pos = 0;
+  int step = 0;
+  int i = 0;
+  while (pos < 4 * kDivision) {
+    uint32_t h = Mix(seed, uint32_t(i++));
+    uint32_t len = (h % 3 == 0) ? kDivision : kDivision / 2;
+    if (pos + len > 4 * kDivision) len = 4 * kDivision - pos;
+    if (pos % kDivision == 0) {
+      static const int kChordTones[5] = {0, 2, 4, 2, 0};
+      step = kChordTones[(h >> 4) % 5];
+    } else {
+      step += int((h >> 8) % 3) - 1;
+    }
+    if (h % 9 != 4 || pos == 0) m.push_back({pos, len, step});
+    pos += len;
+  }
+  return m;
+}
+
 std::vector<Note> Compose(const Style& s) {
   std::vector<Note> notes;
   const uint32_t bar = 4 * kDivision;
@@ -57,28 +85,18 @@ std::vector<Note> Compose(const Style& s) {
     // chords: a triad held for the bar
     for (int k = 0; k < 3; ++k)
       notes.push_back({t0, bar - 12, 2, uint8_t(ScaleKey(s.root + 12, s.minor, chord + 2 * k)), 58});
-    // melody: eighths and quarters from the chord and its neighbours; the
-    // phrase repeats every four bars with a new ending
-    uint32_t pos = 0;
-    int phraseBar = b % 4, phrase = b / 4;
-    int prev = chord + 7;
-    while (pos < bar) {
-      uint32_t h = Mix(s.seed + uint32_t(phraseBar) * 131u + (phraseBar == 3 ? uint32_t(phrase) * 7u : 0u), pos);
-      uint32_t len = (h % 3 == 0) ? kDivision : kDivision / 2;
-      if (pos + len > bar) len = bar - pos;
-      if (h % 7 != 0) {  // some rests keep it light
-        int step = int((h >> 8) % 5) - 2;
-        int deg = prev + step;
-        if (pos % kDivision == 0) {  // on the beat, land on a chord tone
-          int rel = ((deg - chord) % 7 + 7) % 7;
-          if (rel != 0 && rel != 2 && rel != 4) deg += (rel == 1 || rel == 3 || rel == 5) ? -1 : 1;
-        }
-        deg = std::max(chord + 5, std::min(chord + 12, deg));
-        prev = deg;
-        notes.push_back({t0 + pos, len - 6, 0, uint8_t(ScaleKey(s.root + 24, s.minor, deg)), uint8_t(pos % kDivision == 0 ? 100 : 84)});
-      }
-      pos += len;
+    // melody: one motif of the song, moved onto each bar's chord; every
+    // second bar answers it with the motif turned upside down, and every
+    // fourth bar ends the phrase on a long chord tone
+    const std::vector<MotifNote> motif = MotifOf(s.seed);
+    bool answer = b % 2 == 1, cadence = b % 4 == 3;
+    for (const MotifNote& m : motif) {
+      if (cadence && m.pos >= 2 * kDivision) break;
+      int deg = chord + 7 + (answer ? -m.step : m.step);
+      notes.push_back({t0 + m.pos, m.length - 6, 0, uint8_t(ScaleKey(s.root + 12, s.minor, deg)),
+                       uint8_t(m.pos % kDivision == 0 ? 100 : 84)});
     }
+    if (cadence) notes.push_back({t0 + 2 * kDivision, 2 * kDivision - 12, 0, uint8_t(ScaleKey(s.root + 12, s.minor, chord + 7)), 96});
     // drums on channel 10 (index 9)
     if (s.drums > 0)
       for (int e = 0; e < 8; ++e) {
