@@ -7,6 +7,7 @@
 // always kept at its full width.
 #pragma once
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -24,9 +25,10 @@ class GrowableArray {
   // Adds n empty cells after the existing ones; n <= 0 does nothing.
   void Grow(int32_t n) {
     if (n <= 0) return;
-    T* block = new T[static_cast<size_t>(count) + static_cast<size_t>(n)];
-    for (int32_t i = 0; i < count; ++i) block[i] = cells[i];
-    for (int32_t i = count; i < count + n; ++i) block[i] = T{};
+    // Every new cell is empty: the block is value-initialised, then the
+    // old cells are copied over its front.
+    T* block = new T[static_cast<size_t>(count) + static_cast<size_t>(n)]();
+    if (count > 0) std::copy(cells, cells + count, block);
     delete[] cells;
     cells = block;
     count += n;

@@ -1,6 +1,7 @@
 // The picture cache over the picture archive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/image_cache.h"
@@ -12,8 +13,8 @@ namespace {
 using scene_test::RawArchive;
 
 std::vector<uint8_t> Picture(int32_t pixels, uint8_t colour) {
-  std::vector<uint8_t> item(7, 0x11);
-  item.insert(item.end(), static_cast<size_t>(pixels), colour);
+  std::vector<uint8_t> item(7 + static_cast<size_t>(pixels), colour);
+  std::fill(item.begin(), item.begin() + 7, uint8_t{0x11});
   return item;
 }
 

@@ -1,6 +1,8 @@
 // Helpers for the scene framework's tests: recording game services, small
 // hand-made animations and scenes, and a raw picture archive writer.
 #pragma once
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -177,8 +179,11 @@ class RawArchive {
 // An animation item: 7 header bytes, then `frames` blocks of w x h, frame k
 // filled with colour k + 1.
 inline std::vector<uint8_t> AnimationItem(int32_t frames, int32_t w, int32_t h) {
-  std::vector<uint8_t> item(7, 0xEE);
-  for (int32_t k = 0; k < frames; ++k) item.insert(item.end(), static_cast<size_t>(w * h), static_cast<uint8_t>(k + 1));
+  const size_t block = static_cast<size_t>(w) * static_cast<size_t>(h);
+  std::vector<uint8_t> item(7 + block * static_cast<size_t>(frames), 0xEE);
+  for (int32_t k = 0; k < frames; ++k) {
+    std::fill_n(item.begin() + 7 + static_cast<std::ptrdiff_t>(block) * k, block, static_cast<uint8_t>(k + 1));
+  }
   return item;
 }
 
