@@ -1,0 +1,119 @@
+// Pixel routines and page copies: the work under every frame.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/draw_primitives.h"
+#include "engine/mode13.h"
+#include "engine/page_flip.h"
+#include "platform/machine.h"
+
+namespace {
+
+class Screen {
+ public:
+  Screen() {
+    pc::StartMachine({});
+    screen_ = new Mode13;
+    EnterGraphicsMode();
+    SelectPage(1);
+  }
+  ~Screen() {
+    delete screen_;
+    pc::StopMachine();
+  }
+
+ private:
+  Mode13* screen_;
+};
+
+void BM_FillRectFullPage(benchmark::State& state) {
+  Screen screen;
+  for (auto _ : state) {
+    GraphicsParams.x = 0;
+    GraphicsParams.y = 0;
+    GraphicsParams.width = 320;
+    GraphicsParams.height = 180;
+    GraphicsParams.colour = 7;
+    FillRect();
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * 320 * 180);
+}
+BENCHMARK(BM_FillRectFullPage);
+
+// A 28 x 26 sprite with about a third of its pixels transparent.
+void BM_BlitKeyedSprite(benchmark::State& state) {
+  Screen screen;
+  std::vector<uint8_t> sprite(28 * 26);
+  for (size_t i = 0; i < sprite.size(); ++i) sprite[i] = i % 3 == 0 ? 0 : uint8_t(i);
+  int32_t x = 0;
+  for (auto _ : state) {
+    GraphicsParams.pixels = sprite.data();
+    GraphicsParams.x = x;
+    GraphicsParams.y = 77;
+    GraphicsParams.width = 28;
+    GraphicsParams.height = 26;
+    GraphicsParams.colour = 0;
+    BlitKeyed();
+    x = (x + 13) % 292;
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_BlitKeyedSprite);
+
+void BM_BlitKeyedClipped(benchmark::State& state) {
+  Screen screen;
+  std::vector<uint8_t> sprite(28 * 26, 5);
+  for (auto _ : state) {
+    GraphicsParams.pixels = sprite.data();
+    GraphicsParams.x = -10;
+    GraphicsParams.y = 190;
+    GraphicsParams.width = 28;
+    GraphicsParams.height = 26;
+    GraphicsParams.colour = 0;
+    BlitKeyed();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_BlitKeyedClipped);
+
+void BM_CopyPlayAreaToScreen(benchmark::State& state) {
+  Screen screen;
+  for (auto _ : state) {
+    CopyPage1ToScreenLow();
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * 320 * 180);
+}
+BENCHMARK(BM_CopyPlayAreaToScreen);
+
+void BM_DrawTextLine(benchmark::State& state) {
+  Screen screen;
+  for (auto _ : state) {
+    DrawTextOpaque("ORDER YOUR COPY TODAY", 40, 8, 100, 108, 0);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * 21);
+}
+BENCHMARK(BM_DrawTextLine);
+
+void BM_DrawLineSloped(benchmark::State& state) {
+  Screen screen;
+  for (auto _ : state) {
+    GraphicsParams.x = 0;
+    GraphicsParams.y = 0;
+    GraphicsParams.x2 = 319;
+    GraphicsParams.y2 = 199;
+    GraphicsParams.colour = 9;
+    DrawLine();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_DrawLineSloped);
+
+}  // namespace
+
+BENCHMARK_MAIN();
