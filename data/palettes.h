@@ -28,6 +28,7 @@
 // title uses no entry of that range.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace palette_detail {
@@ -35,9 +36,9 @@ namespace palette_detail {
 using Palette = std::array<uint8_t, 768>;
 
 constexpr void Set(Palette& p, int i, int r, int g, int b) {
-  p[size_t(3 * i)] = uint8_t(r);
-  p[size_t(3 * i + 1)] = uint8_t(g);
-  p[size_t(3 * i + 2)] = uint8_t(b);
+  p[std::size_t(3 * i)] = uint8_t(r);
+  p[std::size_t(3 * i + 1)] = uint8_t(g);
+  p[std::size_t(3 * i + 2)] = uint8_t(b);
 }
 
 // Entries first..first+count-1 from colour a to colour b.

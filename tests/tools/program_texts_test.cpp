@@ -9,6 +9,7 @@
 #include "data/order_screen.h"
 #include "data/palettes.h"
 #include "data/story_lines.h"
+#include "game/palettes.h"
 
 TEST(ProgramTexts, StoryLinesFitTheirPlaces) {
   for (int i = 0; i < StoryLineCount; ++i) {
@@ -54,5 +55,13 @@ TEST(ProgramTexts, PalettesKeepTheirFixedEntries) {
       EXPECT_EQ(TitlePaletteValues[size_t(i * 3 + c)], GamePaletteValues[size_t(i * 3 + c)]) << i;
       EXPECT_EQ(ExitPaletteValues[size_t(i * 3 + c)], GamePaletteValues[size_t(i * 3 + c)]) << i;
     }
+  }
+}
+
+TEST(ProgramTexts, TheProgramsPalettesAreTheArtsPalettes) {
+  for (int i = 0; i < 768; ++i) {
+    EXPECT_EQ(GamePalette[i], GamePaletteValues[size_t(i)]) << i;
+    EXPECT_EQ(TitlePalette[i], TitlePaletteValues[size_t(i)]) << i;
+    EXPECT_EQ(ExitPalette[i], ExitPaletteValues[size_t(i)]) << i;
   }
 }
