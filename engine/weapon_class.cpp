@@ -1,5 +1,7 @@
 #include "engine/weapon_class.h"
 
+#include "engine/emessage.h"
+
 const int32_t WeaponSlotTable[kWeaponCount][5] = {
     {17, 6, 2, 158, 30},    // Flamer
     {18, -4, 3, 206, 15},   // Machine Gun
@@ -17,6 +19,16 @@ int32_t WeaponClass::FirstReadyActor() const { return FirstReadyPoolActor(&poolL
 
 void WeaponClass::SetActorReady(int32_t actor, uint8_t ready) {
   SetPoolActorReady(&poolList, actor, ready);
+}
+
+void WeaponClass::ApplyTrigger(int32_t actor, bool fireActive) {
+  if (!fireActive) {
+    triggerLatch = 0;
+    return;
+  }
+  if (triggerLatch != 0 && singleShot != 0) return;
+  DispatchMessage(actor, actor, MsgFireWeapon);
+  triggerLatch = 1;
 }
 
 int32_t FirstReadyPoolActor(const PoolList* list) {

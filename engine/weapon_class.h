@@ -28,6 +28,11 @@ class WeaponClass {
   int32_t FirstReadyActor() const;
   // The first entry with that actor takes the ready byte; nothing when none has it.
   void SetActorReady(int32_t actor, uint8_t ready);
+  // The trigger rule for one input-driven actor in one frame: with fire
+  // active, sends MsgFireWeapon to the actor (as its own sender) and sets the
+  // latch, unless the latch and the single-shot flag are both set; with fire
+  // idle, clears the latch. The message's result is not looked at.
+  void ApplyTrigger(int32_t actor, bool fireActive);
 
   int32_t ammunition = 0;
   uint8_t triggerLatch = 0;

@@ -422,3 +422,47 @@ TEST_F(FireTest, ReturnToPoolMarksTheReceiverReady) {
 }
 
 }  // namespace
+
+namespace {
+
+// The trigger rule over a run of frames: 1 = fire held, 0 = released.
+struct TriggerCase {
+  const char* name;
+  uint8_t singleShot;
+  std::vector<int> fire;
+  int32_t shots;
+};
+
+class TriggerTest : public FireTest, public ::testing::WithParamInterface<TriggerCase> {};
+
+TEST_P(TriggerTest, ShotsFiredOverFrames) {
+  const TriggerCase& c = GetParam();
+  SelectWeapon(0);
+  A(0)->SetState(2);
+  weapons[0].SetSingleShot(c.singleShot);
+  for (int held : c.fire) {
+    weapons[0].ApplyTrigger(0, held != 0);
+    // Spent shots come back at once so that the pool never runs dry.
+    for (int32_t s = 2; s <= 4; ++s) weapons[0].SetActorReady(s, 1);
+  }
+  EXPECT_EQ(10 - weapons[0].GetCount(), c.shots);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, TriggerTest,
+    ::testing::Values(TriggerCase{"HoldSingleShot", 1, {1, 1, 1, 1}, 1},
+                      TriggerCase{"PressReleasePress", 1, {1, 1, 0, 1, 1}, 2},
+                      TriggerCase{"TapEveryOtherFrame", 1, {1, 0, 1, 0, 1, 0}, 3},
+                      TriggerCase{"HoldRepeating", 0, {1, 1, 1, 1}, 4},
+                      TriggerCase{"Idle", 1, {0, 0, 0}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FireTest, TriggerSetsTheLatchEvenWhenNoShotLeaves) {
+  for (int32_t s = 2; s <= 4; ++s) weapons[0].SetActorReady(s, 0);
+  weapons[0].ApplyTrigger(0, true);
+  EXPECT_EQ(weapons[0].triggerLatch, 1);
+  weapons[0].ApplyTrigger(0, false);
+  EXPECT_EQ(weapons[0].triggerLatch, 0);
+}
+
+}  // namespace

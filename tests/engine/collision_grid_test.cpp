@@ -267,3 +267,50 @@ TEST_F(CollisionPassTest, TouchedPairsBeyondTheListAreLeftOut) {
 }
 
 }  // namespace
+
+namespace {
+
+int32_t caughtBy = -1;
+int32_t caughtWho = -1;
+
+int32_t CatchHeroine() {
+  caughtBy = CurrentPairSelf;
+  caughtWho = CurrentPairOther;
+  return MsgStop;
+}
+
+TEST(CollisionHandshakeTest, HeroineMeetingACreatureEndsTheFrameThroughKindReplies) {
+  SceneFixture f(3);  // 0 heroine, 1 creature, 2 wall
+  SingleActor* heroine = f.Give(0, 0, 16, 20, ClassHeroine, 0, {50});
+  SingleActor* gunk = f.Give(1, 0, 15, 24, ClassGunk, 0, {50});
+  SingleActor* wall = f.Give(2, 0, 4, 32, ClassBarrier, 0, {50});
+  heroine->SetX(100);
+  heroine->SetY(60);
+  gunk->SetX(110);
+  gunk->SetY(62);
+  wall->SetX(200);
+  for (int32_t a = 0; a < 3; ++a) f.scene->InsertAtRank(a, 3);
+  HeroineSlot = 0;
+  // Kind entries in slot 4; the heroine answers a creature with her kind;
+  // the creature's entry for the heroine runs its action.
+  f.Entry(0, MsgTouch)->Define("TEST", __LINE__, " ", DefinedMarker, MsgIsHeroine, MessageListEnd);
+  f.Entry(0, MsgIsGunk)->Define("TEST", __LINE__, " ", DefinedMarker, MsgIsHeroine, MessageListEnd);
+  f.Entry(1, MsgTouch)->Define("TEST", __LINE__, " ", DefinedMarker, MsgIsGunk, MessageListEnd);
+  f.Entry(1, MsgIsHeroine)->Define("TEST", __LINE__, " ", DefinedMarker, MsgAck, TargetSender, MsgSetCurrentPair,
+                                   TargetCallAction, CatchHeroine, MessageListEnd);
+  caughtBy = caughtWho = -1;
+  CollisionGrid::Reset();
+  ASSERT_EQ(f.scene->Update(), -1);
+  EXPECT_EQ(CollisionGrid::SendTouches(), MsgStop);
+  EXPECT_EQ(caughtBy, 1);
+  EXPECT_EQ(caughtWho, 0);
+  // Moved apart: nothing happens.
+  gunk->SetX(140);
+  caughtBy = -1;
+  CollisionGrid::Reset();
+  f.scene->Update();
+  EXPECT_EQ(CollisionGrid::SendTouches(), -1);
+  EXPECT_EQ(caughtBy, -1);
+}
+
+}  // namespace
