@@ -2,6 +2,7 @@
 // lists, unpacks, packs and validates every archive kind.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "tools/archive_commands.h"
@@ -34,12 +35,29 @@ int main(int argc, char** argv) {
   std::string cmd = argv[1];
   std::string why;
   if (cmd == "build" && argc == 4) {
+    // Built and checked aside; only a valid data set replaces the game
+    // folder's archives, so a failed build never leaves broken ones behind.
+    const std::string game = argv[3], staging = game + "/.kdzdata-build";
+    std::error_code ec;
+    std::filesystem::remove_all(staging, ec);
     Problems problems;
-    if (!BuildDataSet(argv[2], argv[3], problems, why)) {
+    bool built = BuildDataSet(argv[2], staging, problems, why);
+    if (built) CheckGameFolder(staging, problems);
+    if (built && problems.empty()) {
+      for (const auto& e : std::filesystem::directory_iterator(staging, ec)) {
+        std::filesystem::rename(e.path(), game + "/" + e.path().filename().string(), ec);
+        if (ec) {
+          why = "cannot move " + e.path().string() + " into " + game;
+          built = false;
+          break;
+        }
+      }
+    }
+    std::filesystem::remove_all(staging, ec);
+    if (!built) {
       std::fprintf(stderr, "kdzdata build: %s\n", why.c_str());
       return 1;
     }
-    CheckGameFolder(argv[3], problems);
     if (!problems.empty()) {
       std::fprintf(stderr, "kdzdata build: the data set is not valid:\n%s", FormatProblems(problems).c_str());
       return 1;
