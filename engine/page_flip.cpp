@@ -7,6 +7,7 @@ int32_t DrawingPage = 1;
 int32_t DisplayPage = 1;
 PageFlagRow PageFlags[3] = {{1, 1}, {1, 0}, {1, 0}};
 int32_t PaletteShown = 1;
+int32_t FlipTimerSlot = -1;
 
 void ResetPageFlags() {
   DisplayPage = 1;

@@ -13,6 +13,8 @@ extern int32_t DrawingPage;
 extern int32_t DisplayPage;
 extern PageFlagRow PageFlags[3];
 extern int32_t PaletteShown;
+// The timer slot that holds FlipPageCallback; -1 until it is registered.
+extern int32_t FlipTimerSlot;
 
 // Timer callbacks, every 6 ticks: play area (rows 0..179 to screen row 20)
 // and whole pages.

@@ -72,21 +72,27 @@ void Install(CalendarDate& date) {
   Installed = true;
 }
 
-void Remove() {
-  Timer::FreeAll();
-  pc::DisableInterrupts();
-  ProgramChannel0(0);
+// The removal rule: the BIOS tick count and the DOS date brought forward
+// from the BIOS tick count at installation by the ticks counted since.
+void BringClockForward(CalendarDate& date, uint32_t biosStartTick, uint32_t ticks) {
   // 10/77 is the ratio of the BIOS rate to ours. Counted in 64 bits so that
   // a long run does not wrap the product.
-  uint64_t b = uint64_t(BiosStartTick) + uint64_t(TimerTicks) * 10 / 77;
+  uint64_t b = uint64_t(biosStartTick) + uint64_t(ticks) * 10 / 77;
   uint32_t days = 0;
   while (b >= kBiosTicksPerDay) {
     b -= kBiosTicksPerDay;
     ++days;
   }
   b += 1;
-  if (days > 0) InstallDate.AddDays(days);
+  if (days > 0) date.AddDays(days);
   SetBiosTicks(uint32_t(b));
+}
+
+void Remove() {
+  Timer::FreeAll();
+  pc::DisableInterrupts();
+  ProgramChannel0(0);
+  BringClockForward(InstallDate, BiosStartTick, TimerTicks);
   pc::SetVect(8, ReplacedHandler);
   pc::EnableInterrupts();
   Installed = false;
@@ -259,6 +265,10 @@ void Timer::Wait(uint32_t n) {
   const uint32_t target = TimerTicks + n;
   if (target <= TimerTicks) return;
   while (TimerTicks < target) pc::Idle();
+}
+
+void Timer::SetClockFrom(uint32_t biosStartTick, uint32_t ticks) {
+  BringClockForward(*this, biosStartTick, ticks);
 }
 
 uint32_t Timer::ReadBiosTicks() {

@@ -52,6 +52,11 @@ class Timer : public CalendarDate {
   // Waits n ticks at the machine's wait point.
   static void Wait(uint32_t n);
 
+  // Sets the BIOS tick count and, when days have passed, the date of this
+  // object and the DOS date, as the removal does for `ticks` counted since
+  // the BIOS showed `biosStartTick`.
+  void SetClockFrom(uint32_t biosStartTick, uint32_t ticks);
+
   // BIOS tick count (1Ah/00h).
   static uint32_t ReadBiosTicks();
 };

@@ -378,6 +378,26 @@ TEST(TimerRemovalTest, ALongRunDoesNotWrapTheProduct) {
   pc::StopMachine();
 }
 
+TEST(TimerRemovalTest, TheRuleAppliedToAGivenStart) {
+  pc::StartMachine({});
+  Timer timer;
+  timer.year = 2023;
+  timer.month = 12;
+  timer.day = 31;
+  // Exactly one day of 1,573,064 ticks: the next day, tick count 1.
+  timer.SetClockFrom(0, 12'112'593);  // 12,112,593 * 10 / 77 = 1,573,064
+  EXPECT_EQ(Timer::ReadBiosTicks(), 1u);
+  EXPECT_EQ(timer.year, 2024);
+  EXPECT_EQ(timer.month, 1);
+  EXPECT_EQ(timer.day, 1);
+  EXPECT_EQ(Today().year, 2024);
+  // Short of a day: only the tick count moves.
+  timer.SetClockFrom(1'573'000, 0);
+  EXPECT_EQ(Timer::ReadBiosTicks(), 1'573'001u);
+  EXPECT_EQ(timer.day, 1);
+  pc::StopMachine();
+}
+
 TEST(TimerRemovalTest, OnlyTheLastTimerRemovesTheHandler) {
   pc::StartMachine({});
   auto first = std::make_unique<Timer>();
