@@ -199,6 +199,16 @@ void Story(Canvas& c) {
   PaintStalactites(c, 160, 5);
   for (uint8_t& v : c.px)
     if (v == 0) v = 251;
+  // a carved stone border, clear of the text that the pages draw inside it
+  for (int b = 0; b < 3; ++b) c.Frame(b, b, c.w - 2 * b, c.h - 2 * b, b == 1 ? 150 : 136);
+  for (int x = 12; x < c.w - 8; x += 24) {
+    c.Set(x, 1, 156);
+    c.Set(x, c.h - 2, 156);
+  }
+  for (int y = 12; y < c.h - 8; y += 24) {
+    c.Set(1, y, 156);
+    c.Set(c.w - 2, y, 156);
+  }
 }
 
 void Exit(Canvas& c) {
