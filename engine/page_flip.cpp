@@ -22,6 +22,7 @@ void ResetPageFlags() {
 // by storing shown = 1 and then ready = 0, after the copy.
 void FlipPageCallback() {
   const int32_t p = DisplayPage;
+  if (p != 1 && p != 2) return;
   if (PageFlags[p].shown != 0) return;
   ++FlipCount;
   if (p == 1) {
@@ -36,6 +37,7 @@ void FlipPageCallback() {
 
 void FlipFullPageCallback() {
   const int32_t p = DisplayPage;
+  if (p != 1 && p != 2) return;
   if (PageFlags[p].shown != 0) return;
   if (p == 1) {
     CopyPage1ToScreen();
