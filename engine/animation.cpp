@@ -53,7 +53,9 @@ Animation::~Animation() {
 
 int32_t Animation::Load(int32_t newId, uint8_t* buffer, int32_t count, int32_t w, int32_t h,
                         int32_t bufferSize) {
-  if (!ValidId(newId) || count < 0 || w < 0 || h < 0) ArchiveFailure();
+  if (!ValidId(newId) || count < 0 || w < 0 || h < 0 || (count > 0 && (w == 0 || h == 0))) {
+    ArchiveFailure();
+  }
   if (holdsFrames != 0) Release();
 
   Animation* first = AnimationCache.firstAnimation[newId];

@@ -177,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"ShorterThanFrames", 200, 7 + 99, 1, 10, 10},
                       DamagedCase{"OffsetOutsideFile", 500000, 107, 1, 10, 10},
                       DamagedCase{"LengthPastEndOfFile", 80000, 20000, 1, 10, 10},
-                      DamagedCase{"EntryBeyondDirectory", 0, 0, 0, 0, 0}),
+                      DamagedCase{"EmptyItem", 0, 0, 0, 0, 0},
+                      DamagedCase{"FramesWithoutPixels", 200, 1000, 100000000, 0, 10}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnimationLoadTest, IdOutsideTheTableIsRefused) {
