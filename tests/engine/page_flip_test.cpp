@@ -226,4 +226,17 @@ TEST_F(PageFlipTest, FadeInReachesThePaletteAndKeepsHigherComponents) {
   EXPECT_EQ(PaletteShown, 1);
 }
 
+TEST_F(PageFlipTest, FadeInFromBlackRaisesOneUnitPerStep) {
+  std::vector<uint8_t> palette(768, 10);
+  palette[3 * 7] = 63;
+  for (int i = 0; i < 256; ++i) SetEntry(i, 0, 0, 0);
+  g_watched.assign(1, 0);
+  ASSERT_GE(Timer::AddCallback(WatchEntry7, 1), 0);
+  FadeInTo(palette.data());
+  std::vector<int> expected;
+  for (int v = 0; v <= 63; ++v) expected.push_back(v);
+  EXPECT_EQ(g_watched, expected);
+  EXPECT_EQ(ReadDac(), palette);
+}
+
 }  // namespace
