@@ -76,7 +76,7 @@ class CollisionGrid {
   // Draws the cell borders in colour 102.
   static void DrawCells();
 
-  // For inspection.
+  // For tests and tools: a cell and the number of boxes handed out.
   static const CollisionCell& Cell(int32_t index);
   static int32_t BoxesInUse();
 

@@ -74,7 +74,7 @@ constexpr int32_t MessageArgument(MessageCode code) {
   return static_cast<int32_t>(static_cast<uint32_t>(code) & 0xFFFFu);
 }
 
-// ---- Special words of the definitions ---------------------------------------
+// ---- Reserved words of the definitions --------------------------------------
 constexpr int32_t DefinedMarker = 0x12345678;
 constexpr int32_t MessageListEnd = static_cast<int32_t>(0xEDBEDEADu);
 constexpr int32_t TargetSelf = 0x10000;

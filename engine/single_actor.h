@@ -2,7 +2,7 @@
 //
 // A SingleActor holds up to 67 numbered states (0 to 66); each state is a
 // ChildrenData record of up to three animated parts with their offsets,
-// collision classes and collision switches. Part 1 of the current state is
+// collision classes and collision switches. The first part of the current state is
 // the actor's current animation, whose frames move the actor. Per state an
 // OnOffMovement row says which of the 13 logical inputs the state accepts.
 #pragma once
@@ -101,13 +101,13 @@ class SingleActor {
   int32_t GetY() const { return y; }
   int8_t GetState() const { return state; }
   Animation* GetAnimation() const { return animation; }
-  // The collision-off word of the current state's part 1 (1 when no state).
+  // The collision-off word of the current state's first part (1 when no state).
   int32_t CurrentCollisionOff() const {
     return collisionOffAddress != nullptr ? *collisionOffAddress : 1;
   }
 
   GrowableArray<OnOffMovement*> inputRows;
-  Animation* animation = nullptr;  // part 1 of the current state
+  Animation* animation = nullptr;  // the first part of the current state
   ChildDataClass states;
   int8_t state = kNoState;
   uint8_t hidden = 0;
@@ -116,7 +116,7 @@ class SingleActor {
   int32_t rowsMade = 0;
   int32_t x = 0;
   int32_t y = 0;
-  // Copies of the current state's part 1, refreshed whenever a state is entered.
+  // Copies of the current state's first part, refreshed whenever a state is entered.
   int32_t part1Width = 0;
   int32_t part1CollisionOff = 0;
   int32_t part1CollisionClass = 0;

@@ -123,12 +123,12 @@ int32_t LogPair() {
 // (receiver, sender) and run an action.
 class TouchScene {
  public:
-  explicit TouchScene(int32_t n, ActionRoutine action = LogPair, int32_t special = -1,
-                      ActionRoutine specialAction = nullptr)
+  explicit TouchScene(int32_t n, ActionRoutine action = LogPair, int32_t otherActor = -1,
+                      ActionRoutine otherAction = nullptr)
       : f(n) {
     for (int32_t i = 0; i < n; ++i) {
       f.Entry(i, MsgTouch)->Define("TEST", __LINE__, " ", DefinedMarker, -1, TargetSender, MsgSetCurrentPair,
-                                   TargetCallAction, i == special ? specialAction : action, MessageListEnd);
+                                   TargetCallAction, i == otherActor ? otherAction : action, MessageListEnd);
     }
   }
   // Actor i in state 0 with one part of class c at (x, y), size w x h, collision on.
