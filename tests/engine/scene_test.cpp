@@ -296,3 +296,23 @@ TEST(SceneDrawTest, FurtherPartsAdvanceButDoNotMoveTheActor) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CollisionCellsDrawTest, BordersInColour102) {
+  std::vector<uint8_t> page(kPageBytes, 0);
+  DrawTarget = page.data();
+  CollisionGrid::DrawCells();
+  DrawTarget = nullptr;
+  for (int32_t x : {32, 64, 288}) {
+    EXPECT_EQ(page[static_cast<size_t>(x)], 102) << x;
+    EXPECT_EQ(page[static_cast<size_t>(179 * 320 + x)], 102) << x;
+  }
+  for (int32_t y : {64, 128, 192}) {
+    EXPECT_EQ(page[static_cast<size_t>(y * 320)], 102) << y;
+    EXPECT_EQ(page[static_cast<size_t>(y * 320 + 200)], 102) << y;
+  }
+  EXPECT_EQ(page[static_cast<size_t>(10 * 320 + 10)], 0);
+}
+
+}  // namespace
