@@ -30,7 +30,7 @@ constexpr int32_t kMaxElementSpan = 20000;
 // Row k holds type id k + 1.
 extern ElementTypeRow ElementTypeTable[kElementTypeCount];
 
-// Type ids the loaders treat specially.
+// Type ids with rules of their own in the loaders.
 constexpr int32_t kTypeElevator = 12;
 constexpr int32_t kTypePelaEnt = 29;
 constexpr int32_t kTypePela = 30;
