@@ -316,3 +316,24 @@ TEST(CollisionCellsDrawTest, BordersInColour102) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SceneMoveTest, TheReachedFramesMoveApplies) {
+  SceneFixture f(1);
+  SingleActor* a = f.Actor(0);
+  a->AddStatePart(MakeAnimation(4, 4, {1, 1, 1}, {{1, 0}, {10, 0}, {0, 100}}), 0, 0, 0, 0, 0, 1);
+  f.scene->InsertAtRank(0, 0);
+  struct Step {
+    int32_t x, y;
+  };
+  // Starting at frame 0 applies nothing; then frames 1, 2, 0, 1 are reached.
+  const Step steps[] = {{10, 0}, {10, 100}, {11, 100}, {21, 100}};
+  for (const Step& s : steps) {
+    f.scene->Update();
+    EXPECT_EQ(a->GetX(), s.x);
+    EXPECT_EQ(a->GetY(), s.y);
+  }
+}
+
+}  // namespace
