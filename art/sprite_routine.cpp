@@ -72,4 +72,7 @@ uint32_t SpriteRoutine::BytesCopied() const {
   return total;
 }
 
-void SpriteA268F0() { FullScreenRoutine()(); }
+void SpriteA268F0() {
+  if (FrameSource == nullptr || FrameDestination == nullptr) return;
+  FullScreenRoutine()();
+}

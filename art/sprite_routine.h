@@ -92,7 +92,8 @@ class SpriteRoutine final : public FrameRoutine {
   std::vector<FrameRun> runs_;
 };
 
-// The full-screen copy: 57,600 bytes from FrameSource to FrameDestination.
+// The full-screen copy: 57,600 bytes from FrameSource to FrameDestination
+// (nothing while either is unset).
 void SpriteA268F0();
 
 inline void CopyFrameRun(const uint8_t* source, uint8_t* destination, uint32_t length) {

@@ -240,5 +240,8 @@ TEST_F(FrameDrawing, TheFullScreenCopyReplacesEveryByteOfItsArea) {
   for (size_t i = 0; i < 320 * 10; ++i) ASSERT_EQ(page[i], 0xEE);
   for (size_t i = 320 * 190; i < kPage; ++i) ASSERT_EQ(page[i], 0xEE);
   EXPECT_EQ(FullScreenRoutine().Runs().size(), 1u);
+  FrameSource = nullptr;
+  SpriteA268F0();
+  EXPECT_EQ(page[320 * 10], picture[0]);
   EXPECT_EQ(FullScreenRoutine().BytesCopied(), 57600u);
 }
