@@ -2,6 +2,7 @@
 // frames drawn by their routines against the engine's blits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -240,8 +241,9 @@ TEST_F(FrameDrawing, TheFullScreenCopyReplacesEveryByteOfItsArea) {
   for (size_t i = 0; i < 320 * 10; ++i) ASSERT_EQ(page[i], 0xEE);
   for (size_t i = 320 * 190; i < kPage; ++i) ASSERT_EQ(page[i], 0xEE);
   EXPECT_EQ(FullScreenRoutine().Runs().size(), 1u);
+  std::fill(page.begin(), page.end(), 0xEE);
   FrameSource = nullptr;
   SpriteA268F0();
-  EXPECT_EQ(page[320 * 10], picture[0]);
+  EXPECT_EQ(page, std::vector<uint8_t>(kPage, 0xEE));
   EXPECT_EQ(FullScreenRoutine().BytesCopied(), 57600u);
 }
