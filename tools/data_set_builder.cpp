@@ -200,8 +200,10 @@ bool WriteScreenPreview(const std::string& gameFolder, int screen, const std::st
   if (!s) return false;
   std::vector<uint8_t> page(320 * 200, 0);  // 20 rows of status bar, then the play area
   auto draw = [&](int id, int frame, int x, int y) {
-    if (id < 0 || id >= kAnimationIds) return;
+    if (id < 0 || id >= kAnimationIds || size_t(id) >= idir->size()) return;
     const AnimShape& a = AnimationShape(id);
+    if (frame < 0 || frame >= a.frames) return;
+    if ((*idir)[size_t(id)].length < 7 + uint64_t(frame + 1) * uint64_t(a.width * a.height)) return;
     const uint8_t* px = images.data() + (*idir)[size_t(id)].offset + 7 + size_t(frame) * size_t(a.width * a.height);
     for (int j = 0; j < a.height; ++j)
       for (int i = 0; i < a.width; ++i) {
@@ -228,8 +230,9 @@ bool WriteScreenPreview(const std::string& gameFolder, int screen, const std::st
       case 38: draw(50, 0, r.x, r.y); break;
       case 18: draw(203, 0, r.x, r.y); break;
       case 5: {
+        if (r.params.size() < 2) break;
         draw(27, 0, r.x, r.y);
-        int count = r.params[0];
+        int count = std::max(0, std::min(599, r.params[0]));
         draw(34, 9 - std::min(9, count / 60), r.x + 1, r.y + 1);
         draw(33, 5 - (count % 60) / 10, r.x + 13, r.y + 1);
         draw(32, 9 - count % 10, r.x + 22, r.y + 1);
