@@ -169,7 +169,7 @@ kdzdata::Bytes MakeEffect(int n, int size) {
   // Loops start and end at the silent line so that repeats do not click.
   std::vector<uint8_t> samples(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
-    double v = std::tanh(mix[size_t(i)] * 1.2);
+    double v = std::tanh(mix[size_t(i)] * 1.8);
     if (r.loop) {
       int edge = std::min(i, count - 1 - i);
       if (edge < 64) v *= edge / 64.0;
