@@ -23,8 +23,11 @@ void PaintGeneric(int id, Frames& out) {
         for (int x = 0; x < c.w; ++x) c.Set(x, y, ((x + y + k) % 5 == 0) ? 118 : 204);
       continue;
     }
-    // a machine part: bevelled metal, rivets, and lights that step with the frames
-    c.Plate(0, 0, c.w, c.h, 216, 204, 196);
+    // a machine part: bevelled metal (steel, copper-brown or teal by id),
+    // rivets, and lights that step with the frames
+    static const int kPlates[3][3] = {{216, 204, 196}, {154, 146, 136}, {124, 118, 114}};
+    const int* plate = kPlates[id % 3];
+    c.Plate(0, 0, c.w, c.h, plate[0], plate[1], plate[2]);
     if (c.w >= 8 && c.h >= 8) {
       c.Set(2, 2, 220);
       c.Set(c.w - 3, 2, 220);
@@ -38,7 +41,7 @@ void PaintGeneric(int id, Frames& out) {
       c.Fill(x, c.h / 2 - 1, 2, 2, on ? 245 : 110 + (id % 3));
     }
     if (c.h >= 14)
-      for (int y = c.h / 2 + 3; y < c.h - 3; y += 3) c.Fill(3, y, c.w - 6, 1, 198);
+      for (int y = c.h / 2 + 3; y < c.h - 3; y += 3) c.Fill(3, y, c.w - 6, 1, plate[2]);
   }
 }
 
