@@ -110,4 +110,43 @@ TEST_F(LauncherProgramTest, TheChildsSoundIsCapturedByTheLaunchersKit) {
   EXPECT_GT(loud, 1000);
 }
 
+// Loud samples (either channel) in [from, to) seconds of a 44.1 kHz stereo capture.
+int Loud(const std::vector<uint8_t>& wav, double from, double to, int threshold) {
+  int n = 0;
+  for (size_t f = size_t(from * 44100); f < size_t(to * 44100); ++f) {
+    size_t at = 44 + f * 4;
+    if (at + 4 > wav.size()) break;
+    for (int c = 0; c < 2; ++c) {
+      int16_t s = int16_t(wav[at + 2 * c] | (wav[at + 2 * c + 1] << 8));
+      n += s > threshold || s < -threshold;
+    }
+  }
+  return n;
+}
+
+TEST_F(LauncherProgramTest, TheGamesEngineFindsTheKitAndTheCaptureHoldsItsSongAndEffect) {
+  fs::remove(dir_ / "kdz");
+  fs::copy_file(ENGINE_SOUND_CHILD, dir_ / "kdz");
+  const fs::path game = fs::path(KDZ_BINARY_DIR) / "game";
+  for (const char* archive : {"pukhpukh.pud", "tunebox.pud"}) fs::copy_file(game / archive, dir_ / archive);
+  // Sound on (2), port 220h: music and effects.
+  std::ofstream(dir_ / "dodooby") << "2 2 2 4 1 75 77 72 80 57 63 64 65 66 48 25 -1 -1 -1\n";
+  fs::path wav = dir_ / "out.wav";
+  setenv("KDZ_AUDIO_WAV", wav.c_str(), 1);
+  fs::path cwd = fs::current_path();
+  fs::current_path(dir_);
+  int status = Spawn(dir_ / "gunks", {});
+  fs::current_path(cwd);
+  ASSERT_EQ(status, 0);
+  std::ifstream in(wav, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 44u);
+  // Two seconds of ticks from the engine's timer: the song's second, half a
+  // second of quiet once it is stopped, the effect.
+  EXPECT_NEAR(double(bytes.size() - 44) / 4 / 44100, 2.0, 0.05);
+  EXPECT_GT(Loud(bytes, 0.1, 0.9, 2000), 2000) << "the song";
+  EXPECT_EQ(Loud(bytes, 1.2, 1.45, 300), 0) << "nothing after the song stopped";
+  EXPECT_GT(Loud(bytes, 1.5, 1.6, 2000), 200) << "the effect";
+}
+
 }  // namespace
