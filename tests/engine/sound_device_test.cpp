@@ -4,7 +4,11 @@
 
 #include <string>
 
+#include "engine/alert.h"
+#include "engine/engine_start.h"
+#include "engine/static_init.h"
 #include "engine/wave_file_support.h"
+#include "platform/headless/script.h"
 #include "tests/engine/device_test_support.h"
 #include "tests/engine/fake_sound_kit.h"
 
@@ -149,6 +153,30 @@ TEST_F(SoundFilesTest, SongsAreReadFromTheirOffsetsAndRepeat) {
   device.ResumeSong();
   device.StopSong();
   EXPECT_EQ(kit.calls.size(), 7u);
+}
+
+TEST_F(SoundFilesTest, AMissingSongArchiveIsReportedAndTheSongGoesOn) {
+  UseControls(kSoundOn);
+  FakeSoundKit kit(0x60);
+  SoundDevice device;
+  Alert alert;
+  EngineAlert = &alert;
+  InitKeyboardStatics();  // the boxes wait for a key through the hook
+  const uint64_t now = pc::Now();
+  pc::headless::KeyByteAt(now + 100 * 1000000ull, 57);
+  pc::headless::KeyByteAt(now + 120 * 1000000ull, 57 + 128);
+  device.PlaySong(5);
+  EXPECT_GE(pc::Now() - now, 120 * 1000000ull);  // the boxes waited for the key
+  EXPECT_EQ(alert.count, 0);
+  EXPECT_TRUE(kit.calls.empty());  // the song that plays was not stopped
+
+  WriteFile("tunebox.pud", Archive(1000));  // too short for song 5
+  pc::headless::KeyByteAt(pc::Now() + 10 * 1000000ull, 57);
+  pc::headless::KeyByteAt(pc::Now() + 20 * 1000000ull, 57 + 128);
+  device.PlaySong(5);
+  EXPECT_EQ(kit.Ops(), std::vector<uint16_t>{uint16_t(Op::StopMusic)});
+  EngineAlert = nullptr;
+  ReleaseKeyboardStatics();
 }
 
 TEST_F(SoundFilesTest, SongNumbersBeyondTheTablePlayNothing) {
