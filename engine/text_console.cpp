@@ -1,5 +1,6 @@
 #include "engine/text_console.h"
 
+#include <cctype>
 #include <cstring>
 
 #include "engine/mode13.h"
@@ -193,5 +194,89 @@ void Text::DrawAlertBox(uint8_t x, uint8_t y, uint8_t width, uint8_t height, uin
   // The text stays inside the box: a line longer than the box is cut.
   for (const char* c = text; *c != '\0'; ++c, ++column) {
     if (column >= left && column <= right) Put(column, row, uint8_t(*c), attr);
+  }
+}
+
+namespace {
+
+constexpr int kKeyBackspace = 8;
+constexpr int kKeyEnter = 13;
+constexpr int kKeyEscape = 27;
+
+// The next key without echo; -1 once the machine has stopped. The second
+// byte of an extended key is read and dropped (0 is returned for it).
+int NextKey() {
+  if (!pc::MachineRunning()) return -1;
+  const int key = pc::ReadKeyNoEcho();
+  if (!pc::MachineRunning()) return -1;
+  if (key == 0) {
+    pc::ReadKeyNoEcho();
+    return 0;
+  }
+  return key;
+}
+
+}  // namespace
+
+int32_t Text::InputLine(uint8_t column, uint8_t row, int32_t maxLength, uint8_t attribute) {
+  if (maxLength > 9) maxLength = 9;
+  int32_t length = 0;
+  int32_t value = 0;
+  SetCursor(column, row);
+  for (;;) {
+    const int key = NextKey();
+    if (key == -1 || key == kKeyEscape) return -1;
+    if (key == kKeyEnter) return value;
+    if (key == kKeyBackspace) {
+      if (length > 0) {
+        --length;
+        value /= 10;
+        Put(column + length, row, ' ', attribute);
+        SetCursor(uint8_t(column + length), row);
+      }
+    } else if (key >= '0' && key <= '9' && length < maxLength) {
+      Put(column + length, row, uint8_t(key), attribute);
+      value = value * 10 + (key - '0');
+      ++length;
+      SetCursor(uint8_t(column + length), row);
+    }
+  }
+}
+
+void Text::InputName(char* buffer, int32_t size, uint8_t column, uint8_t row, uint8_t attribute) {
+  if (buffer == nullptr || size < 1) return;
+  int32_t length = 0;
+  buffer[0] = '\0';
+  SetCursor(column, row);
+  for (;;) {
+    const int key = NextKey();
+    if (key == -1 || key == kKeyEnter) return;
+    if (key == kKeyEscape) {
+      for (int32_t i = 0; i < length; ++i) Put(column + i, row, ' ', attribute);
+      buffer[0] = '\0';
+      SetCursor(column, row);
+      return;
+    }
+    if (key == kKeyBackspace) {
+      if (length > 0) {
+        buffer[--length] = '\0';
+        Put(column + length, row, ' ', attribute);
+        SetCursor(uint8_t(column + length), row);
+      }
+      continue;
+    }
+    char c;
+    if (std::isalpha(key)) {
+      c = char(std::toupper(key));
+    } else if (key == ' ') {
+      c = '_';
+    } else {
+      continue;
+    }
+    if (length >= size - 1) continue;
+    buffer[length++] = c;
+    buffer[length] = '\0';
+    Put(column + length - 1, row, uint8_t(c), attribute);
+    SetCursor(uint8_t(column + length), row);
   }
 }

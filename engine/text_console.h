@@ -37,6 +37,14 @@ class Text {
   // Double-line frame (with an optional fill of spaces in the attribute).
   static void DrawFrame(int32_t column, int32_t row, int32_t width, int32_t height,
                         uint8_t attribute, bool fill);
+  // Reads digits without echo, showing them from (column, row): Backspace
+  // erases, Enter returns the number (0 for none), Esc returns -1. At most
+  // maxLength digits (never more than 9) are taken.
+  static int32_t InputLine(uint8_t column, uint8_t row, int32_t maxLength, uint8_t attribute);
+  // Reads a name of at most size - 1 characters into buffer: letters in
+  // capitals, space as an underscore; Backspace erases, Enter ends, Esc
+  // clears the buffer and ends.
+  static void InputName(char* buffer, int32_t size, uint8_t column, uint8_t row, uint8_t attribute);
   // The text-mode alert box: solid face, double-line frame, centred text.
   static void DrawAlertBox(uint8_t x, uint8_t y, uint8_t width, uint8_t height, uint8_t faceColour,
                            uint8_t textColour, const char* text);

@@ -6,6 +6,7 @@
 
 #include "engine/mode13.h"
 #include "engine/text_console.h"
+#include "platform/headless/script.h"
 #include "platform/machine.h"
 
 namespace {
@@ -107,6 +108,51 @@ TEST_F(TextConsoleTest, CursorPosition) {
   Text::SetCursor(7, 12);
   EXPECT_EQ(Text::GetCursorColumn(), 7);
   EXPECT_EQ(Text::GetCursorRow(), 12);
+}
+
+// Types the keys (set-1 make codes) a few milliseconds apart, each
+// pressed and released.
+void Type(std::initializer_list<uint8_t> codes) {
+  uint64_t at = pc::Now() + 5'000'000;
+  for (uint8_t code : codes) {
+    pc::headless::KeyByteAt(at, code);
+    pc::headless::KeyByteAt(at + 2'000'000, uint8_t(code | 0x80));
+    at += 5'000'000;
+  }
+}
+
+constexpr uint8_t k1 = 0x02, k2 = 0x03, k3 = 0x04, kBackspace = 0x0E, kEnter = 0x1C,
+                  kEsc = 0x01, kA = 0x1E, kB = 0x30, kSpace = 0x39;
+
+TEST_F(TextConsoleTest, InputLineReadsDigits) {
+  Type({k1, kA, k2, kBackspace, k3, kEnter});
+  EXPECT_EQ(Text::InputLine(10, 3, 5, 0x07), 13);
+  EXPECT_EQ(Char(10, 3), '1');
+  EXPECT_EQ(Char(11, 3), '3');
+  EXPECT_EQ(Char(12, 3), 0);
+}
+
+TEST_F(TextConsoleTest, InputLineEscapeAndLengthLimit) {
+  Type({k1, kEsc});
+  EXPECT_EQ(Text::InputLine(0, 0, 5, 0x07), -1);
+  Type({k1, k2, k3, kEnter});
+  EXPECT_EQ(Text::InputLine(0, 1, 2, 0x07), 12);
+  Type({kEnter});
+  EXPECT_EQ(Text::InputLine(0, 2, 2, 0x07), 0);
+}
+
+TEST_F(TextConsoleTest, InputNameShowsCapitalsAndUnderscores) {
+  char name[5];
+  Type({kA, kSpace, kB, kA, kB, kBackspace, kEnter});
+  Text::InputName(name, sizeof name, 20, 10, 0x1F);
+  EXPECT_STREQ(name, "A_B");
+  EXPECT_EQ(Char(20, 10), 'A');
+  EXPECT_EQ(Char(21, 10), '_');
+  EXPECT_EQ(Char(22, 10), 'B');
+  Type({kA, kB, kEsc});
+  Text::InputName(name, sizeof name, 20, 11, 0x1F);
+  EXPECT_STREQ(name, "");
+  EXPECT_EQ(Char(20, 11), ' ');
 }
 
 }  // namespace
