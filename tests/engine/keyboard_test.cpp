@@ -131,6 +131,21 @@ TEST_F(KeyboardTest, ABytePendingBeforeTheWaitIsNotTaken) {
   EXPECT_EQ(support.GetKey(), 'Z');
 }
 
+TEST(KeyboardHookLife, InterruptNineIsTakenAndGivenBack) {
+  pc::MachineOptions options;
+  options.backend = "headless";
+  pc::StartMachine(options);
+  const pc::InterruptHandler before = pc::GetVect(9);
+  EXPECT_EQ(KeyboardHookOff, 1);
+  InitKeyboardStatics();
+  EXPECT_EQ(pc::GetVect(9), &KeyboardInterrupt);
+  EXPECT_EQ(KeyboardHookOff, 0);
+  ReleaseKeyboardStatics();
+  EXPECT_EQ(pc::GetVect(9), before);
+  EXPECT_EQ(KeyboardHookOff, 1);
+  pc::StopMachine();
+}
+
 TEST_F(KeyboardTest, WithTheHookRemovedTheDosKeyReadIsReturnedUnchanged) {
   ReleaseKeyboardStatics();
   EXPECT_EQ(KeyboardHookOff, 1);
