@@ -1,6 +1,8 @@
 // Pixel routines: clipping and write-back, keyed copies, lines, glyphs, DAC.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <utility>
@@ -196,6 +198,64 @@ TEST_F(DrawPrimitivesTest, SaveRectCopiesThePageAndKeepsThePointer) {
   }
 }
 
+// Every clipped blit and fill, against a pixel-by-pixel model, over many
+// rectangles in and around the screen.
+TEST_F(DrawPrimitivesTest, ClippedRoutinesMatchAPixelModel) {
+  uint32_t seed = 12345;
+  auto next = [&seed](int32_t lo, int32_t hi) {
+    seed = seed * 1103515245u + 12345u;
+    return lo + int32_t((seed >> 8) % uint32_t(hi - lo + 1));
+  };
+  std::vector<uint8_t> source(400 * 400);
+  for (size_t i = 0; i < source.size(); ++i) source[i] = uint8_t((i * 31) % 7);  // 0 is the key
+  std::vector<uint8_t> model(kPageBytes);
+  for (int round = 0; round < 600; ++round) {
+    const int32_t x = next(-450, 700), y = next(-450, 500);
+    const int32_t w = next(1, 400), h = next(1, 400);
+    const int kind = round % 3;  // fill, keyed, opaque
+    for (int i = 0; i < kPageBytes; ++i) DrawTarget[i] = model[i] = uint8_t(i % 251);
+    int64_t advance = 0;
+    const bool visible = x + w - 1 >= 0 && y + h - 1 >= 0 && x <= 319 && y <= 199;
+    for (int32_t r = 0; r < h; ++r) {
+      for (int32_t c = 0; c < w; ++c) {
+        const int32_t px = x + c, py = y + r;
+        if (px < 0 || px > 319 || py < 0 || py > 199) continue;
+        const uint8_t s = source[size_t(r) * w + c];
+        if (kind == 0) model[py * 320 + px] = 200;
+        if (kind == 1 && s != 0) model[py * 320 + px] = s;
+        if (kind == 2) model[py * 320 + px] = s;
+      }
+    }
+    if (visible) advance = int64_t(std::max(0, -y)) * w + std::max(0, -x);
+    GraphicsParams = GraphicsParamsRecord{};
+    GraphicsParams.x = x;
+    GraphicsParams.y = y;
+    GraphicsParams.width = w;
+    GraphicsParams.height = h;
+    GraphicsParams.pixels = source.data();
+    GraphicsParams.colour = kind == 0 ? 200 : 0;
+    if (kind == 0) FillRect();
+    if (kind == 1) BlitKeyed();
+    if (kind == 2) BlitOpaque();
+    ASSERT_EQ(std::memcmp(DrawTarget, model.data(), kPageBytes), 0)
+        << "kind " << kind << " at " << x << "," << y << " size " << w << "x" << h;
+    ASSERT_TRUE(GuardsIntact());
+    if (kind != 0) {
+      ASSERT_EQ(GraphicsParams.pixels - source.data(), advance);
+      ASSERT_EQ(GraphicsParams.x, x);
+      ASSERT_EQ(GraphicsParams.width, w);
+    } else if (visible) {
+      const int32_t left = std::max(0, x), top = std::max(0, y);
+      ASSERT_EQ(GraphicsParams.x, left);
+      ASSERT_EQ(GraphicsParams.y, top);
+      ASSERT_EQ(GraphicsParams.width, std::min(319, x + w - 1) - left + 1);
+      ASSERT_EQ(GraphicsParams.height, std::min(199, y + h - 1) - top + 1);
+    } else {
+      ASSERT_EQ(GraphicsParams.width, w);
+    }
+  }
+}
+
 // ---- Lines -------------------------------------------------------------------
 
 struct LineCase {
@@ -241,6 +301,40 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{20, 10, 21, 14, {{20, 10}, {20, 11}, {20, 12}, {20, 13}, {21, 14}}},
         LineCase{21, 14, 20, 10, {{20, 10}, {20, 11}, {20, 12}, {20, 13}, {21, 14}}},
         LineCase{30, 10, 28, 14, {{30, 10}, {30, 11}, {29, 12}, {29, 13}, {28, 14}}}));
+
+// Sloped lines step from the upper end with the minor coordinate rounded
+// down; both ends drawn.
+TEST_F(DrawPrimitivesTest, SlopedLinesRoundTheMinorCoordinateDown) {
+  uint32_t seed = 777;
+  auto next = [&seed](int32_t lo, int32_t hi) {
+    seed = seed * 1103515245u + 12345u;
+    return lo + int32_t((seed >> 8) % uint32_t(hi - lo + 1));
+  };
+  for (int round = 0; round < 300; ++round) {
+    int32_t x = next(0, 319), y = next(0, 199), x2 = next(0, 319), y2 = next(0, 199);
+    if (x == x2 || y == y2) continue;
+    std::memset(DrawTarget, 0, kPageBytes);
+    GraphicsParams.x = x;
+    GraphicsParams.y = y;
+    GraphicsParams.x2 = x2;
+    GraphicsParams.y2 = y2;
+    GraphicsParams.colour = 1;
+    DrawLine();
+    if (y2 < y) {
+      std::swap(x, x2);
+      std::swap(y, y2);
+    }
+    const int64_t dx = std::abs(x2 - x), dy = y2 - y;
+    const int32_t step = x2 > x ? 1 : -1;
+    std::set<Pixel> expected;
+    if (dx >= dy) {
+      for (int64_t i = 0; i <= dx; ++i) expected.insert({int(x + step * i), int(y + i * dy / dx)});
+    } else {
+      for (int64_t i = 0; i <= dy; ++i) expected.insert({int(x + step * (i * dx / dy)), int(y + i)});
+    }
+    ASSERT_EQ(PixelsOf(1), expected) << x << "," << y << " to " << x2 << "," << y2;
+  }
+}
 
 TEST_F(DrawPrimitivesTest, LinesOffThePageWriteNothingOutsideIt) {
   const int ends[][4] = {{-5, 10, 400, 10}, {319, -3, 319, 250}, {-20, -20, 340, 220},
