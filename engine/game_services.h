@@ -4,7 +4,9 @@
 // The engine reaches them only through this interface, so that it can be
 // built and exercised on its own. The game installs its implementation with
 // SetGameServices at start-up, before the first screen is loaded; tests
-// install recording fakes. Until something is installed the engine uses a
+// install recording fakes. EngineBackedServices (engine/engine_services.h)
+// already routes the engine-side operations to the engine's own objects, so
+// the game only adds its own. Until something is installed the engine uses a
 // minimal set (see game_services.cpp) that plays no sounds, draws nothing
 // and ends the program with exit code 255 on a fatal error.
 #pragma once
