@@ -18,6 +18,13 @@ uint8_t* AllocateBackground(size_t bytes) {
 
 }  // namespace
 
+Alert::~Alert() {
+  for (AlertBox& box : boxes) {
+    delete[] box.saved;
+    box.saved = nullptr;
+  }
+}
+
 void Alert::Open(int32_t x, int32_t y, int32_t padX, int32_t padY, uint8_t upperEdge, uint8_t face,
                  uint8_t lowerEdge, uint8_t textColour, const char* text, int32_t keepOpen) {
   const int32_t n = text != nullptr ? int32_t(std::strlen(text)) : 0;

@@ -18,8 +18,8 @@ class Alert {
   AlertBox boxes[5];
 
   Alert() = default;
-  // Open boxes stay on the screen.
-  ~Alert() = default;
+  // Open boxes stay on the screen; their saved backgrounds are released.
+  ~Alert();
   Alert(const Alert&) = delete;
   Alert& operator=(const Alert&) = delete;
 

@@ -116,6 +116,18 @@ TEST_F(GraphicsAlertTest, AFifthBoxClosesTheFourFirst) {
   EXPECT_EQ(Snapshot(Video(), kPageBytes, 0), before);
 }
 
+TEST_F(GraphicsAlertTest, BoxesLeftOpenStayOnTheScreenWhenTheStackGoes) {
+  std::vector<uint8_t> during;
+  {
+    Alert alert;
+    alert.Open(10, 40, 20, 10, 12, 15, 18, 90, "Left open", 1);
+    during = Snapshot(Video(), kPageBytes, 0);
+  }
+  // Nothing restored; the saved background is released (the leak checker
+  // of the test run would report it otherwise).
+  EXPECT_EQ(Snapshot(Video(), kPageBytes, 0), during);
+}
+
 TEST_F(GraphicsAlertTest, ABoxOnAnOffScreenPageLeavesTheScreenAlone) {
   const auto before = Snapshot(Video(), kPageBytes, 0);
   ASSERT_EQ(SelectPage(1), 0);
