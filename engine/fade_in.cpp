@@ -1,8 +1,4 @@
-#include <cstdint>
-
 #include "engine/page_flip.h"
-
-// The game's palette, built into the program by the start-up code.
-extern const uint8_t GamePalette[768];
+#include "game/palettes.h"
 
 void FadeIn() { FadeInTo(GamePalette); }

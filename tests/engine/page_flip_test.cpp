@@ -9,6 +9,7 @@
 #include "engine/mode13.h"
 #include "engine/page_flip.h"
 #include "engine/timer.h"
+#include "game/palettes.h"
 #include "platform/machine.h"
 
 namespace {
@@ -223,6 +224,14 @@ TEST_F(PageFlipTest, FadeInReachesThePaletteAndKeepsHigherComponents) {
   std::vector<uint8_t> expected = palette;
   expected[15] = 60;
   EXPECT_EQ(ReadDac(), expected);
+  EXPECT_EQ(PaletteShown, 1);
+}
+
+TEST_F(PageFlipTest, FadeInReachesTheGamePalette) {
+  for (int i = 0; i < 256; ++i) SetEntry(i, 0, 0, 0);
+  PaletteShown = 0;
+  FadeIn();
+  EXPECT_EQ(ReadDac(), std::vector<uint8_t>(GamePalette, GamePalette + 768));
   EXPECT_EQ(PaletteShown, 1);
 }
 
