@@ -63,3 +63,71 @@ TEST_P(SceneArtTest, RoutineDrawsWhatTheKeyedBlitDraws) {
 INSTANTIATE_TEST_SUITE_P(Ids, SceneArtTest, ::testing::Values(1, 14, 23, 37, 38, 46, 62, 148, 159, 205, 29, 43));
 
 }  // namespace
+
+namespace {
+
+class SharedFramesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClearAnimationCache();
+    ImageArchiveFile = ImageArchiveBuilder::FromAnimationTable().OpenStream();
+    buffer.assign(kAnimationLoadBufferSize, 0);
+  }
+  void TearDown() override {
+    std::fclose(ImageArchiveFile);
+    ImageArchiveFile = nullptr;
+    ClearAnimationCache();
+  }
+  MultiActor* Scene(int32_t creatures, int32_t id) {
+    auto* scene = new MultiActor;
+    scene->CreateActors(creatures);
+    scene->messageTables.Grow(creatures);
+    for (int32_t a = 0; a < creatures; ++a) {
+      auto* animation = new Animation;
+      BuildAnimation(id, animation, buffer.data());
+      scene->GetActor(a)->AddStatePart(animation, 0, 0, 0, ClassGunk, 0, 0);
+      scene->InsertAtRank(a, 4);
+    }
+    return scene;
+  }
+  std::vector<uint8_t> buffer;
+};
+
+TEST_F(SharedFramesTest, FortyCreaturesShareOneSetOfFrames) {
+  MultiActor* scene = Scene(40, 38);
+  EXPECT_EQ(AnimationCache.referenceCount[38], 40);
+  const Frame* first = scene->GetActor(0)->GetAnimation()->frames[0];
+  for (int32_t a = 1; a < 40; ++a) EXPECT_EQ(scene->GetActor(a)->GetAnimation()->frames[0], first);
+  delete scene;  // the last one frees the frames (the sanitizer checks once)
+  EXPECT_EQ(AnimationCache.referenceCount[38], 0);
+  EXPECT_EQ(AnimationCache.firstAnimation[38], nullptr);
+}
+
+TEST_F(SharedFramesTest, SecondSceneAroundACacheKeptAside) {
+  MultiActor* challenge = Scene(3, 38);
+  const Frame* challengeFrame = challenge->GetActor(0)->GetAnimation()->frames[5];
+  // Keep the cache aside, clear it, play a second scene with the same id.
+  const AnimationCacheTables kept = AnimationCache;
+  ClearAnimationCache();
+  MultiActor* interlude = Scene(2, 38);
+  EXPECT_NE(interlude->GetActor(0)->GetAnimation()->frames[5], challengeFrame);
+  EXPECT_EQ(AnimationCache.referenceCount[38], 2);
+  delete interlude;
+  EXPECT_EQ(AnimationCache.firstAnimation[38], nullptr);
+  AnimationCache = kept;
+  // The challenge's frames are untouched and still shared with new loads.
+  EXPECT_EQ(challenge->GetActor(2)->GetAnimation()->frames[5], challengeFrame);
+  auto* late = new Animation;
+  BuildAnimation(38, late, buffer.data());
+  EXPECT_EQ(late->frames[5], challengeFrame);
+  late->Release();
+  delete late;
+  std::vector<uint8_t> page(kPageBytes, 0);
+  DrawTarget = page.data();
+  challenge->Draw();
+  DrawTarget = nullptr;
+  delete challenge;
+  EXPECT_EQ(AnimationCache.referenceCount[38], 0);
+}
+
+}  // namespace
