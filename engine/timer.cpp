@@ -50,15 +50,15 @@ void SetBiosTicks(uint32_t ticks) {
   pc::Int86(0x1A, r);
 }
 
-void ProgramChannel0(uint16_t divisor) {
+void WriteChannel0(uint16_t divisor) {
   pc::Out(0x43, 0x36);  // channel 0, low then high byte, mode 3, binary
   pc::Out(0x40, uint8_t(divisor & 0xFF));
   pc::Out(0x40, uint8_t(divisor >> 8));
 }
 
-void Install(CalendarDate& date) {
-  Timer::FreeAll();
-  ReplacedHandler = pc::GetVect(8);
+void SaveAndHook(CalendarDate& date) {
+  // Hooked twice, the handler must not save itself as the one it replaced.
+  if (pc::GetVect(8) != TimerInterrupt) ReplacedHandler = pc::GetVect(8);
   pc::SetVect(8, TimerInterrupt);
   BiosStartTick = Timer::ReadBiosTicks();
   TimerTicks = 0;
@@ -66,8 +66,13 @@ void Install(CalendarDate& date) {
   InstallDate.day = date.day;
   InstallDate.month = date.month;
   InstallDate.year = date.year;
+}
+
+void Install(CalendarDate& date) {
+  Timer::FreeAll();
+  SaveAndHook(date);
   pc::DisableInterrupts();
-  ProgramChannel0(kTimerDivisor);
+  WriteChannel0(kTimerDivisor);
   pc::EnableInterrupts();
   Installed = true;
 }
@@ -88,13 +93,17 @@ void BringClockForward(CalendarDate& date, uint32_t biosStartTick, uint32_t tick
   SetBiosTicks(uint32_t(b));
 }
 
-void Remove() {
-  Timer::FreeAll();
+void GiveBack() {
   pc::DisableInterrupts();
-  ProgramChannel0(0);
+  WriteChannel0(0);
   BringClockForward(InstallDate, BiosStartTick, TimerTicks);
   pc::SetVect(8, ReplacedHandler);
   pc::EnableInterrupts();
+}
+
+void Remove() {
+  Timer::FreeAll();
+  GiveBack();
   Installed = false;
 }
 
@@ -265,6 +274,16 @@ void Timer::Wait(uint32_t n) {
   const uint32_t target = TimerTicks + n;
   if (target <= TimerTicks) return;
   while (TimerTicks < target) pc::Idle();
+}
+
+void Timer::InstallHandler() { SaveAndHook(*this); }
+
+void Timer::RemoveHandler() { GiveBack(); }
+
+void Timer::ProgramChannel0(uint16_t divisor) {
+  pc::DisableInterrupts();
+  WriteChannel0(divisor);
+  pc::EnableInterrupts();
 }
 
 void Timer::SetClockFrom(uint32_t biosStartTick, uint32_t ticks) {

@@ -49,6 +49,16 @@ class Timer : public CalendarDate {
   // reading is shown first (alert boxes in graphics mode, printed in text mode).
   uint32_t ReadStopwatch(uint8_t k, uint8_t silent);
 
+  // Puts the tick handler on interrupt 8 again, keeping the chip's rate:
+  // the replaced handler is saved, the BIOS tick count and today's date
+  // are read and TimerTicks starts from 0.
+  void InstallHandler();
+  // Gives the chip, the BIOS clock, the date and interrupt 8 back as the
+  // last Timer does, keeping the slots and the installed flag.
+  void RemoveHandler();
+  // Channel 0 of the timer chip in mode 3 with the given divisor (0 = 65,536).
+  static void ProgramChannel0(uint16_t divisor);
+
   // Waits n ticks at the machine's wait point.
   static void Wait(uint32_t n);
 

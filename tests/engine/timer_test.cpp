@@ -398,6 +398,38 @@ TEST(TimerRemovalTest, TheRuleAppliedToAGivenStart) {
   pc::StopMachine();
 }
 
+TEST(TimerRemovalTest, HandlerOffAndOnAgainKeepsTheSlots) {
+  pc::StartMachine({});
+  for (auto& c : g_calls) c.clear();
+  SetBiosTicks(5000);
+  {
+    Timer timer;
+    ASSERT_EQ(Timer::AddCallback(Record0, 2), 0);
+    Timer::Wait(770);
+    timer.RemoveHandler();
+    EXPECT_EQ(pc::GetVect(8), pc::DefaultHandler(8));
+    EXPECT_EQ(Timer::ReadBiosTicks(), 5000u + 100u + 1u);
+    EXPECT_TRUE(TimerInstalled());
+    EXPECT_EQ(TimerSlots[0].id, 0);
+    // The chip runs at the standard rate now: about 18.2 BIOS ticks a second.
+    const uint64_t t0 = pc::Now();
+    const uint32_t bios0 = Timer::ReadBiosTicks();
+    while (pc::Now() - t0 < 1'000'000'000u) pc::Idle();
+    EXPECT_NEAR(double(Timer::ReadBiosTicks() - bios0), 18.2, 1.0);
+    // Hooked again without reprogramming: the slow rate stays until the
+    // chip is set, and the slot goes on from its due tick.
+    Timer::ProgramChannel0(kTimerDivisor);
+    timer.InstallHandler();
+    timer.InstallHandler();  // twice: the saved handler is still the BIOS one
+    EXPECT_EQ(TimerTicks, 0u);
+    g_calls[0].clear();
+    Timer::Wait(TimerSlots[0].due + 1);
+    EXPECT_FALSE(g_calls[0].empty());
+  }
+  EXPECT_EQ(pc::GetVect(8), pc::DefaultHandler(8));
+  pc::StopMachine();
+}
+
 TEST(TimerRemovalTest, OnlyTheLastTimerRemovesTheHandler) {
   pc::StartMachine({});
   auto first = std::make_unique<Timer>();
