@@ -32,7 +32,7 @@ const std::map<std::string, int>& Names() {
     for (int r = 0; r < 3; ++r) {
       for (int i = 0; rows[r][i]; ++i) n[std::string(1, rows[r][i])] = first[r] + i;
     }
-    for (int f = 1; f <= 10; ++f) n["f" + std::to_string(f)] = 0x3A + f;
+    for (int f = 1; f <= 10; ++f) n[std::string("f").append(std::to_string(f))] = 0x3A + f;
     return n;
   }();
   return names;
