@@ -1,0 +1,198 @@
+#include "game/player_records.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/alert.h"
+#include "engine/engine_start.h"
+#include "platform/dos_file.h"
+
+const char* const PlayerFileName = ".\\hahork!.zup";
+
+PlayerRecord CurrentPlayer;
+int32_t CurrentPlayerSlot = 0;
+
+namespace {
+
+constexpr int32_t kNameOffset = 0;
+constexpr int32_t kLastPositionOffset = 30;
+constexpr int32_t kStateOffset = 31;
+constexpr int32_t kPadOffset = 131;
+constexpr int32_t kTriesOffset = 132;
+constexpr int32_t kMusicOffset = 532;
+constexpr int32_t kEffectsOffset = 536;
+constexpr int32_t kMasterOffset = 540;
+
+void PutLe32(uint8_t* p, int32_t value) {
+  const uint32_t v = static_cast<uint32_t>(value);
+  p[0] = uint8_t(v);
+  p[1] = uint8_t(v >> 8);
+  p[2] = uint8_t(v >> 16);
+  p[3] = uint8_t(v >> 24);
+}
+
+int32_t GetLe32(const uint8_t* p) {
+  return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
+                              uint32_t(p[3]) << 24);
+}
+
+void CopyName(char* to, const char* from) {
+  std::memset(to, 0, kPlayerNameBytes);
+  if (from == nullptr) return;
+  for (int32_t i = 0; i < kPlayerNameBytes - 1 && from[i] != 0; ++i) to[i] = from[i];
+}
+
+// The file errors of the game are shown as a message box and a closing
+// "<ANY INPUT>" box; without the engine's boxes nothing is shown.
+void ReportFileError(const char* message) {
+  if (EngineAlert == nullptr) return;
+  EngineAlert->Open(10, 40, 20, 10, 12, 15, 18, 90, message, 1);
+  EngineAlert->Open(200, 170, 15, 6, 12, 15, 18, 90, "<ANY INPUT>", 0);
+}
+
+bool ValidSlot(int32_t slot) { return slot >= 0 && slot < kPlayerSlots; }
+
+int32_t WriteSlot(int32_t slot, const PlayerRecord& record) {
+  if (!ValidSlot(slot)) {
+    ReportFileError("Unable to write player record!");
+    return 1;
+  }
+  uint8_t bytes[kPlayerRecordBytes];
+  EncodePlayerRecord(record, bytes);
+  FILE* file = pc::DosOpen(PlayerFileName, "rb+");
+  if (file == nullptr) {
+    ReportFileError("Unable to open player file!");
+    return 1;
+  }
+  bool ok = std::fseek(file, long(slot) * kPlayerRecordBytes, SEEK_SET) == 0 &&
+            std::fwrite(bytes, kPlayerRecordBytes, 1, file) == 1;
+  if (std::fclose(file) != 0) ok = false;
+  if (!ok) {
+    ReportFileError("Unable to write player record!");
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+PlayerRecord FreshPlayerRecord() {
+  PlayerRecord r;
+  CopyName(r.playerName, "EMPTY");
+  r.lastPosition = kNeverPlayed;
+  r.positionState[0] = kPositionReached;
+  r.musicLevel = 200;
+  r.effectsLevel = 150;
+  r.masterLevel = 255;
+  return r;
+}
+
+PlayerRecord ResetRecordFor(const char* name) {
+  PlayerRecord r;
+  CopyName(r.playerName, name);
+  r.lastPosition = kNeverPlayed;
+  r.positionState[0] = kPositionReached;
+  r.musicLevel = 200;
+  r.effectsLevel = 150;
+  r.masterLevel = 225;
+  return r;
+}
+
+void EncodePlayerRecord(const PlayerRecord& record, uint8_t bytes[kPlayerRecordBytes]) {
+  std::memset(bytes, 0, kPlayerRecordBytes);
+  // The name up to its terminator; the rest of the field stays zero.
+  for (int32_t i = 0; i < kPlayerNameBytes - 1 && record.playerName[i] != 0; ++i) {
+    bytes[kNameOffset + i] = static_cast<uint8_t>(record.playerName[i]);
+  }
+  bytes[kLastPositionOffset] = record.lastPosition;
+  std::memcpy(bytes + kStateOffset, record.positionState, kPositionEntries);
+  bytes[kPadOffset] = 0;
+  for (int32_t i = 0; i < kPositionEntries; ++i) PutLe32(bytes + kTriesOffset + 4 * i, record.positionTries[i]);
+  PutLe32(bytes + kMusicOffset, record.musicLevel);
+  PutLe32(bytes + kEffectsOffset, record.effectsLevel);
+  PutLe32(bytes + kMasterOffset, record.masterLevel);
+}
+
+void DecodePlayerRecord(const uint8_t bytes[kPlayerRecordBytes], PlayerRecord& record) {
+  char name[kPlayerNameBytes];
+  std::memcpy(name, bytes + kNameOffset, kPlayerNameBytes);
+  name[kPlayerNameBytes - 1] = 0;
+  CopyName(record.playerName, name);
+  record.lastPosition = bytes[kLastPositionOffset];
+  std::memcpy(record.positionState, bytes + kStateOffset, kPositionEntries);
+  record.pad = 0;
+  for (int32_t i = 0; i < kPositionEntries; ++i) record.positionTries[i] = GetLe32(bytes + kTriesOffset + 4 * i);
+  record.musicLevel = GetLe32(bytes + kMusicOffset);
+  record.effectsLevel = GetLe32(bytes + kEffectsOffset);
+  record.masterLevel = GetLe32(bytes + kMasterOffset);
+}
+
+int32_t CompletedCount(const PlayerRecord& record) {
+  int32_t n = 0;
+  for (uint8_t s : record.positionState) n += s == kPositionCompleted ? 1 : 0;
+  return n;
+}
+
+int32_t TriesSum(const PlayerRecord& record) {
+  int32_t sum = 0;
+  for (int32_t t : record.positionTries) sum += t < 0 ? 0 : (t > kMaxTries ? kMaxTries : t);
+  return sum;
+}
+
+bool PlayerFileExists() {
+  struct stat st;
+  return stat(pc::HostPath(PlayerFileName).c_str(), &st) == 0;
+}
+
+int32_t CreatePlayerFile() {
+  // "x": the file is made only where none exists, so a file that merely
+  // could not be opened is never emptied.
+  FILE* file = pc::DosOpen(PlayerFileName, "wbx");
+  if (file == nullptr) {
+    ReportFileError("Unable to create player file!");
+    return 1;
+  }
+  uint8_t bytes[kPlayerRecordBytes];
+  EncodePlayerRecord(FreshPlayerRecord(), bytes);
+  bool ok = true;
+  for (int32_t slot = 0; slot < kPlayerSlots; ++slot) {
+    if (std::fwrite(bytes, kPlayerRecordBytes, 1, file) != 1) ok = false;
+  }
+  if (std::fclose(file) != 0) ok = false;
+  if (!ok) {
+    ReportFileError("Unable to write player file!");
+    return 1;
+  }
+  return 0;
+}
+
+int32_t ResetPlayerRecord(int32_t slot) { return WriteSlot(slot, ResetRecordFor(CurrentPlayer.playerName)); }
+
+int32_t WritePlayerRecord(int32_t slot, const PlayerRecord* record) {
+  if (record == nullptr) return 1;
+  return WriteSlot(slot, *record);
+}
+
+int32_t ReadPlayerRecord(int32_t slot, PlayerRecord* record) {
+  if (record == nullptr) return 1;
+  uint8_t bytes[kPlayerRecordBytes];
+  bool ok = false;
+  if (ValidSlot(slot)) {
+    FILE* file = pc::DosOpen(PlayerFileName, "rb");
+    if (file != nullptr) {
+      ok = std::fseek(file, long(slot) * kPlayerRecordBytes, SEEK_SET) == 0 &&
+           std::fread(bytes, kPlayerRecordBytes, 1, file) == 1;
+      std::fclose(file);
+    }
+  }
+  if (!ok) {
+    *record = FreshPlayerRecord();
+    ReportFileError("Unable to read player record!");
+    return 1;
+  }
+  DecodePlayerRecord(bytes, *record);
+  return 0;
+}
