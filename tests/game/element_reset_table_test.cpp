@@ -18,12 +18,13 @@ void ResetA(MultiActor&, int32_t, const ScreenRecord&, const int32_t*) {}
 void ResetB(MultiActor&, int32_t, const ScreenRecord&, const int32_t*) {}
 
 TEST(ElementResetTable, RegistersOneResetPerTypeId) {
-  EXPECT_EQ(FindElementReset(5), nullptr);
-  EXPECT_EQ(SetElementReset(5, &ResetA), nullptr);
-  EXPECT_EQ(FindElementReset(5), &ResetA);
-  EXPECT_EQ(SetElementReset(5, &ResetB), &ResetA);
-  EXPECT_EQ(FindElementReset(6), nullptr);
-  SetElementReset(5, nullptr);
+  // Types that build nothing: no element module ever registers a reset there.
+  EXPECT_EQ(FindElementReset(3), nullptr);
+  EXPECT_EQ(SetElementReset(3, &ResetA), nullptr);
+  EXPECT_EQ(FindElementReset(3), &ResetA);
+  EXPECT_EQ(SetElementReset(3, &ResetB), &ResetA);
+  EXPECT_EQ(FindElementReset(4), nullptr);
+  SetElementReset(3, nullptr);
   for (int32_t id : {0, -1, 64, 1000}) {
     EXPECT_EQ(SetElementReset(id, &ResetA), nullptr) << id;
     EXPECT_EQ(FindElementReset(id), nullptr) << id;
