@@ -1,0 +1,151 @@
+// The records file: golden bytes of a fresh file, one slot rewritten alone,
+// the byte order of every field, and the damaged and missing files.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "game/player_records.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+int32_t Le32(const std::vector<uint8_t>& b, size_t at) {
+  return int32_t(uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
+                 uint32_t(b[at + 3]) << 24);
+}
+
+class RecordsFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = fs::current_path();
+    dir_ = fs::path(::testing::TempDir()) / ("records_" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+  fs::path File() const { return dir_ / "hahork!.zup"; }
+  fs::path old_, dir_;
+};
+
+TEST_F(RecordsFileTest, AFreshFileHoldsNineEqualSlotsInItsByteOrder) {
+  ASSERT_EQ(CreatePlayerFile(), 0);
+  const auto b = ReadAll(File());
+  ASSERT_EQ(b.size(), 4896u);
+  std::vector<uint8_t> slot(544, 0);
+  std::memcpy(slot.data(), "EMPTY", 5);
+  slot[30] = 255;
+  slot[31] = 2;
+  const uint8_t levels[12] = {200, 0, 0, 0, 150, 0, 0, 0, 255, 0, 0, 0};
+  std::memcpy(slot.data() + 532, levels, 12);
+  for (int s = 0; s < 9; ++s) {
+    EXPECT_TRUE(std::equal(slot.begin(), slot.end(), b.begin() + s * 544)) << "slot " << s;
+  }
+}
+
+TEST_F(RecordsFileTest, CreationNeverEmptiesAFileThatExists) {
+  { std::ofstream(File(), std::ios::binary) << std::string(100, 'x'); }
+  EXPECT_EQ(CreatePlayerFile(), 1);
+  EXPECT_EQ(ReadAll(File()).size(), 100u);
+}
+
+TEST_F(RecordsFileTest, WritingOneSlotLeavesTheOthersAndKeepsEveryField) {
+  ASSERT_EQ(CreatePlayerFile(), 0);
+  PlayerRecord r = FreshPlayerRecord();
+  std::strcpy(r.playerName, "ABCDEFGHIJKLMNOPQRST");
+  r.lastPosition = 3;
+  r.positionState[4] = 1;
+  r.positionTries[2] = 0x01020304;
+  r.positionTries[99] = -7;
+  r.masterLevel = 225;
+  ASSERT_EQ(WritePlayerRecord(8, &r), 0);
+  const auto b = ReadAll(File());
+  ASSERT_EQ(b.size(), 4896u);
+  const auto fresh = std::vector<uint8_t>(b.begin(), b.begin() + 544);
+  for (int s = 1; s < 8; ++s) EXPECT_TRUE(std::equal(fresh.begin(), fresh.end(), b.begin() + s * 544));
+  const size_t at = 8 * 544;
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[at])), "ABCDEFGHIJKLMNOPQRST");
+  EXPECT_EQ(b[at + 30], 3);
+  EXPECT_EQ(b[at + 31 + 4], 1);
+  EXPECT_EQ(b[at + 132 + 8], 4);
+  EXPECT_EQ(b[at + 132 + 11], 1);
+  EXPECT_EQ(Le32(b, at + 132 + 4 * 99), -7);
+  EXPECT_EQ(Le32(b, at + 540), 225);
+
+  PlayerRecord back;
+  ASSERT_EQ(ReadPlayerRecord(8, &back), 0);
+  EXPECT_STREQ(back.playerName, r.playerName);
+  EXPECT_EQ(back.positionTries[2], 0x01020304);
+  EXPECT_EQ(back.positionState[4], 1);
+}
+
+TEST_F(RecordsFileTest, ResetKeepsTheNameAndClearsTheProgressWithItsOwnLevels) {
+  ASSERT_EQ(CreatePlayerFile(), 0);
+  CurrentPlayer = FreshPlayerRecord();
+  std::strcpy(CurrentPlayer.playerName, "TWENTY CHARACTERS OK");
+  CurrentPlayer.positionState[1] = 1;
+  CurrentPlayer.positionTries[1] = 12;
+  ASSERT_EQ(ResetPlayerRecord(8), 0);
+  EXPECT_EQ(CurrentPlayer.positionTries[1], 12) << "memory keeps the old progress until read back";
+  PlayerRecord back;
+  ASSERT_EQ(ReadPlayerRecord(8, &back), 0);
+  EXPECT_STREQ(back.playerName, "TWENTY CHARACTERS OK");
+  EXPECT_EQ(back.lastPosition, 255);
+  EXPECT_EQ(back.positionState[0], 2);
+  EXPECT_EQ(back.positionState[1], 0);
+  EXPECT_EQ(back.positionTries[1], 0);
+  EXPECT_EQ(back.musicLevel, 200);
+  EXPECT_EQ(back.effectsLevel, 150);
+  EXPECT_EQ(back.masterLevel, 225);
+}
+
+TEST_F(RecordsFileTest, AShortFileGivesAFreshRecordNotStaleMemory) {
+  { std::ofstream(File(), std::ios::binary) << std::string(544 + 100, 'Q'); }
+  PlayerRecord r = FreshPlayerRecord();
+  std::strcpy(r.playerName, "STALE");
+  r.positionTries[0] = 55;
+  EXPECT_EQ(ReadPlayerRecord(1, &r), 1);
+  EXPECT_STREQ(r.playerName, "EMPTY");
+  EXPECT_EQ(r.positionTries[0], 0);
+  // A whole slot of non-zero bytes: the name is cut to its field.
+  EXPECT_EQ(ReadPlayerRecord(0, &r), 0);
+  EXPECT_EQ(std::strlen(r.playerName), 29u);
+}
+
+TEST_F(RecordsFileTest, AMissingFileIsReportedNotCreatedByAWrite) {
+  PlayerRecord r = FreshPlayerRecord();
+  EXPECT_EQ(WritePlayerRecord(0, &r), 1);
+  EXPECT_FALSE(fs::exists(File()));
+  EXPECT_EQ(WritePlayerRecord(9, &r), 1);
+  EXPECT_EQ(ReadPlayerRecord(-1, &r), 1);
+}
+
+TEST(PlayerRecordTest, TheListingsSumsStayInRangeWhateverTheFileHolds) {
+  PlayerRecord r = FreshPlayerRecord();
+  for (int32_t& t : r.positionTries) t = 0x7FFFFFFF;
+  EXPECT_EQ(TriesSum(r), 9900);
+  r.positionTries[0] = -5;
+  EXPECT_EQ(TriesSum(r), 9801);
+  r.positionState[7] = 1;
+  r.positionState[99] = 1;
+  EXPECT_EQ(CompletedCount(r), 2);
+}
+
+}  // namespace
