@@ -96,51 +96,34 @@ uint16_t CallLevel(Op op, int32_t level) {
 // after it, an image after both (each paragraph-aligned).
 constexpr uint32_t Align(uint32_t n) { return (n + 15u) & ~15u; }
 
-}  // namespace
-
-int32_t FindSoundKit() { return Vector(); }
-
-uint16_t SoundKitTick() { return CallPlain(Op::Tick); }
-
-uint16_t SoundKitDetect(const HardwareRequestRecord& request, HardwareDescriptionRecord& description) {
+// A call with two records in conventional memory, the first at DS:SI and
+// the second at ES:DI. When the kit fills the second in, it is copied back
+// to `reply`.
+uint16_t CallWithRecords(Op op, const void* first, uint32_t firstSize, const void* second,
+                         uint32_t secondSize, void* reply) {
   if (Vector() == 0) return 0;
-  const uint32_t second = Align(sizeof request);
-  ConventionalBlock block(second + sizeof description);
+  const uint32_t secondAt = Align(firstSize);
+  ConventionalBlock block(secondAt + secondSize);
   if (!block.ok()) return 0;
-  std::memcpy(block.at(0), &request, sizeof request);
-  std::memcpy(block.at(second), &description, sizeof description);
+  std::memcpy(block.at(0), first, firstSize);
+  std::memcpy(block.at(secondAt), second, secondSize);
   pc::Regs regs;
   regs.ds = block.segment();
   regs.esi = 0;
   regs.es = block.segment();
-  regs.edi = second;
-  const uint16_t result = Call(Op::Detect, regs);
-  std::memcpy(&description, block.at(second), sizeof description);
+  regs.edi = secondAt;
+  const uint16_t result = Call(op, regs);
+  if (reply != nullptr) std::memcpy(reply, block.at(secondAt), secondSize);
   return result;
 }
 
-uint16_t SoundKitInit(const HardwareDescriptionRecord& description, const KitSettingsRecord& settings) {
-  if (Vector() == 0) return 0;
-  const uint32_t second = Align(sizeof description);
-  ConventionalBlock block(second + sizeof settings);
-  if (!block.ok()) return 0;
-  std::memcpy(block.at(0), &description, sizeof description);
-  std::memcpy(block.at(second), &settings, sizeof settings);
-  pc::Regs regs;
-  regs.ds = block.segment();
-  regs.esi = 0;
-  regs.es = block.segment();
-  regs.edi = second;
-  return Call(Op::Init, regs);
-}
-
-uint16_t SoundKitShutdown() { return CallPlain(Op::Shutdown); }
-
-uint16_t SoundKitSetMasterLevel(int32_t level) { return CallLevel(Op::SetMasterLevel, level); }
-uint16_t SoundKitSetMusicLevel(int32_t level) { return CallLevel(Op::SetMusicLevel, level); }
-uint16_t SoundKitSetDigitizedLevel(int32_t level) { return CallLevel(Op::SetDigitizedLevel, level); }
-
-uint16_t SoundKitPlaySound(PlayRequestRecord& request, const uint8_t* image, uint32_t length) {
+// A play call: the request at DS:SI, the image right after it in the same
+// block, the request pointing at it. The request is copied back when the
+// kit reports into it; its image pointer is cleared either way, since the
+// block is gone after the call.
+template <typename Request>
+uint16_t CallWithImage(Op op, Request& request, const uint8_t* image, uint32_t length,
+                       bool requestIsReply) {
   if (Vector() == 0 || image == nullptr || length == 0) return 0;
   const uint32_t imageAt = Align(sizeof request);
   if (uint64_t(imageAt) + length > 0xFFFF) return 0;  // the image must be reachable from one segment
@@ -153,10 +136,36 @@ uint16_t SoundKitPlaySound(PlayRequestRecord& request, const uint8_t* image, uin
   pc::Regs regs;
   regs.ds = block.segment();
   regs.esi = 0;
-  const uint16_t result = Call(Op::PlaySound, regs);
-  std::memcpy(&request, block.at(0), sizeof request);
-  request.image = 0;  // the block is gone after the call
+  const uint16_t result = Call(op, regs);
+  if (requestIsReply) std::memcpy(&request, block.at(0), sizeof request);
+  request.image = 0;
   return result;
+}
+
+}  // namespace
+
+int32_t FindSoundKit() { return Vector(); }
+
+uint16_t SoundKitTick() { return CallPlain(Op::Tick); }
+
+uint16_t SoundKitDetect(const HardwareRequestRecord& request, HardwareDescriptionRecord& description) {
+  return CallWithRecords(Op::Detect, &request, sizeof request, &description, sizeof description,
+                         &description);
+}
+
+uint16_t SoundKitInit(const HardwareDescriptionRecord& description, const KitSettingsRecord& settings) {
+  return CallWithRecords(Op::Init, &description, sizeof description, &settings, sizeof settings,
+                         nullptr);
+}
+
+uint16_t SoundKitShutdown() { return CallPlain(Op::Shutdown); }
+
+uint16_t SoundKitSetMasterLevel(int32_t level) { return CallLevel(Op::SetMasterLevel, level); }
+uint16_t SoundKitSetMusicLevel(int32_t level) { return CallLevel(Op::SetMusicLevel, level); }
+uint16_t SoundKitSetDigitizedLevel(int32_t level) { return CallLevel(Op::SetDigitizedLevel, level); }
+
+uint16_t SoundKitPlaySound(PlayRequestRecord& request, const uint8_t* image, uint32_t length) {
+  return CallWithImage(Op::PlaySound, request, image, length, true);
 }
 
 uint16_t SoundKitStopSound(uint16_t soundNumber) {
@@ -170,21 +179,7 @@ uint16_t SoundKitPauseSounds() { return CallPlain(Op::PauseSounds); }
 uint16_t SoundKitResumeSounds() { return CallPlain(Op::ResumeSounds); }
 
 uint16_t SoundKitPlayMusic(MusicRequestRecord& request, const uint8_t* image, uint32_t length) {
-  if (Vector() == 0 || image == nullptr || length == 0) return 0;
-  const uint32_t imageAt = Align(sizeof request);
-  if (uint64_t(imageAt) + length > 0xFFFF) return 0;
-  ConventionalBlock block(imageAt + length);
-  if (!block.ok()) return 0;
-  std::memcpy(block.at(imageAt), image, length);
-  request.image = block.far(imageAt);
-  request.imageLength = length;
-  std::memcpy(block.at(0), &request, sizeof request);
-  pc::Regs regs;
-  regs.ds = block.segment();
-  regs.esi = 0;
-  const uint16_t result = Call(Op::PlayMusic, regs);
-  request.image = 0;
-  return result;
+  return CallWithImage(Op::PlayMusic, request, image, length, false);
 }
 
 uint16_t SoundKitStopMusic() { return CallPlain(Op::StopMusic); }
