@@ -68,10 +68,23 @@ void AdvanceTo(uint64_t target) {
   m.now = std::max(m.now, target);
 }
 
+// Real time: the host's time since the start. A machine that has fallen
+// far behind (the process was stopped or starved) skips the gap instead of
+// delivering every tick it missed in one burst.
+uint64_t HostMachineTime() {
+  Machine& m = M();
+  uint64_t host = HostNow() - m.hostStart;
+  if (host > m.now + kMaxLagNs) {
+    m.hostStart += host - m.now - kMaxLagNs;
+    host = m.now + kMaxLagNs;
+  }
+  return host;
+}
+
 void ChargeBusRead() {
   Machine& m = M();
   uint64_t target = m.now + kBusReadNs;
-  if (m.realTime) target = std::max(target, HostNow() - m.hostStart);
+  if (m.realTime) target = std::max(target, HostMachineTime());
   AdvanceTo(target);
 }
 
@@ -85,10 +98,10 @@ void Idle() {
     detail::AdvanceTo(next);
     return;
   }
-  uint64_t host = detail::HostNow() - m.hostStart;
+  uint64_t host = detail::HostMachineTime();
   if (next > host && m.backend) m.backend->Wait(next - host);
-  host = detail::HostNow() - m.hostStart;
-  detail::AdvanceTo(std::max(m.now, std::min(host, next)));
+  host = detail::HostMachineTime();
+  detail::AdvanceTo(std::max(m.now, host));  // everything due by now, however late
 }
 
 uint64_t Now() { return detail::M().now; }

@@ -18,6 +18,7 @@ constexpr uint64_t kBusReadNs = 1000;          // one polled port read (ISA bus)
 constexpr uint64_t kKeyByteNs = 1000000;       // spacing of keyboard bytes (1 ms)
 constexpr uint32_t kTicksPerDay = 0x1800B0;    // BIOS ticks in 24 hours
 constexpr uint64_t kNever = UINT64_MAX;
+constexpr uint64_t kMaxLagNs = 500000000;    // real time: most the machine may lag the host
 
 // Retrace: the refresh runs at 70 Hz; bit 3 of 3DAh is set for the
 // vertical blank at the start of every refresh.
@@ -116,6 +117,7 @@ void AdvanceTo(uint64_t target);    // runs every event due up to target
 uint64_t NextEventTime();
 void ChargeBusRead();               // a polled port read costs bus time
 uint64_t HostNow();
+uint64_t HostMachineTime();         // real time: host time on the machine's scale
 
 // Interrupts (interrupts.cpp)
 void Deliver();                     // runs pending interrupts when allowed

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/headless/script.h"
@@ -219,6 +220,22 @@ TEST(HeadlessTest, RealTimeClockNeverRunsAheadOfTheHost) {
   while (g_ticks < 14) pc::Idle();
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_GE(seconds, 14 * 8522.0 / 1193182.0 - 0.001);
+  pc::StopMachine();
+}
+
+TEST(HeadlessTest, RealTimeClockSkipsALongStall) {
+  pc::StartMachine({.realTime = true});
+  pc::SetVect(8, Tick);
+  pc::Out(0x43, 0x36);
+  pc::Out(0x40, 0x4A);
+  pc::Out(0x40, 0x21);
+  pc::Idle();
+  g_ticks = 0;
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // no wait point meanwhile
+  pc::Idle();
+  // 1.2 s would be 168 ticks; the machine lags the host by half a second at most.
+  EXPECT_LE(g_ticks, 72u);
+  EXPECT_GE(g_ticks, 60u);
   pc::StopMachine();
 }
 
