@@ -88,6 +88,45 @@ TEST(HeadlessTest, SameScriptGivesSameFrameHashes) {
   EXPECT_TRUE(differs);
 }
 
+TEST(HeadlessTest, EnvironmentNamesScriptAndFrameFile) {
+  std::string base = "/tmp/kdz-env-" + std::to_string(getpid());
+  std::string script = base + ".txt", frames = base + ".frames";
+  FILE* f = std::fopen(script.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("5 press esc\n", f);
+  std::fclose(f);
+  setenv("KDZ_SCRIPT", script.c_str(), 1);
+  setenv("KDZ_FRAMES", frames.c_str(), 1);
+  pc::StartMachine({});
+  unsetenv("KDZ_SCRIPT");
+  unsetenv("KDZ_FRAMES");
+  pc::SetVect(9, Keyboard);
+  g_lastScan = -1;
+  SetMode(0x13);
+  for (int i = 0; i < 3; ++i) {
+    pc::Linear(pc::kVideoMemory)[i] = uint8_t(i + 1);
+    pc::headless::RunTicks(10);
+  }
+  EXPECT_EQ(g_lastScan, 0x81);
+  std::vector<pc::headless::FrameRecord> shown = pc::headless::Frames();
+  pc::StopMachine();
+  f = std::fopen(frames.c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  unsigned long long tick = 0, hash = 0;
+  size_t lines = 0;
+  while (std::fscanf(f, "%llu %llx", &tick, &hash) == 2) {
+    ASSERT_LT(lines, shown.size());
+    EXPECT_EQ(hash, shown[lines].hash);
+    EXPECT_EQ(pc::headless::TickTime(tick) <= shown[lines].time, true);
+    ++lines;
+  }
+  std::fclose(f);
+  EXPECT_EQ(lines, shown.size());
+  EXPECT_EQ(lines, 3u);  // one picture per change of video memory
+  std::remove(script.c_str());
+  std::remove(frames.c_str());
+}
+
 TEST(HeadlessTest, ScriptKeysArriveAtTheirTick) {
   pc::StartMachine({});
   pc::SetVect(9, Keyboard);
