@@ -197,11 +197,27 @@ class SdlBackend final : public Backend {
     }
   }
 
+  void Send(int code, bool down, InputSink& sink) {
+    if (code & 0x100) sink.ScanCode(0xE0);
+    sink.ScanCode(uint8_t((code & 0x7F) | (down ? 0 : 0x80)));
+  }
+
   void Key(const SDL_KeyboardEvent& k, bool down, InputSink& sink) {
     int code = SdlScancodeToSet1(k.keysym.scancode);
     if (code == 0) return;
-    if (code & 0x100) sink.ScanCode(0xE0);
-    sink.ScanCode(uint8_t((code & 0x7F) | (down ? 0 : 0x80)));
+    held_[code & 0x17F] = down;
+    Send(code, down, sink);
+  }
+
+  // Keys held when the window loses the keyboard would never see their
+  // release; the program gets it now.
+  void ReleaseHeldKeys(InputSink& sink) {
+    for (int code = 0; code < 0x180; ++code) {
+      if (held_[code]) {
+        held_[code] = false;
+        Send(code, false, sink);
+      }
+    }
   }
 
   static double Axis(int16_t v) { return std::clamp(double(v) / 32767.0, -1.0, 1.0); }
@@ -278,6 +294,7 @@ class SdlBackend final : public Backend {
         return;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Draw(true);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseHeldKeys(sink);
         return;
       default:
         return;
@@ -296,6 +313,7 @@ class SdlBackend final : public Backend {
   bool pending_ = false;
   bool fullscreen_ = false;
   bool swallowEnter_ = false;
+  bool held_[0x180] = {};
   uint64_t lastDraw_ = 0;
   uint64_t refreshNs_ = 1000000000ull / 60;
 };
