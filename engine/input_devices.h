@@ -64,5 +64,38 @@ class InputProcessControl {
   InputProcessControl* next = nullptr;
 };
 
+// What the keyboard, the mouse and the joystick have in common: their type,
+// name and state, one mask per logical input, and the plain operations on
+// them. Disabling goes through SetState, so a device that does more on a
+// state change (the mouse's cursor) does it on disabling too.
+class InputDeviceBase : public InputProcessControl {
+ public:
+  InputDeviceBase(int32_t deviceType, const char* deviceName, int32_t initialState)
+      : type(deviceType), name(deviceName), state(initialState) {}
+
+  int32_t GetType() override { return type; }
+  const char* GetName() override { return name; }
+  int32_t GetState() override { return state; }
+  void SetState(int32_t s) override { state = s; }
+  int32_t Disable() override {
+    SetState(kDeviceNotPolled);
+    return 0;
+  }
+  // Mask i = 0 or 1; an index outside 0..12 changes nothing.
+  void UnmaskInput(int32_t input) override { SetMask(input, 0); }
+  void MaskInput(int32_t input) override { SetMask(input, 1); }
+  void ResetLatches() override {}
+
+  int32_t type;
+  const char* name;
+  int32_t masks[kLogicalInputCount] = {};
+  int32_t state;
+
+ private:
+  void SetMask(int32_t input, int32_t value) {
+    if (input >= 0 && input < kLogicalInputCount) masks[input] = value;
+  }
+};
+
 // Head of the device list, newest first.
 extern InputProcessControl* DeviceList;

@@ -63,7 +63,7 @@ int32_t JoystickButton1() { return (pc::In(kGamePort) & kJoystickButton1) == 0 ?
 
 int32_t JoystickButton2() { return (pc::In(kGamePort) & kJoystickButton2) == 0 ? 1 : 0; }
 
-JoystickInput::JoystickInput() {
+JoystickInput::JoystickInput() : InputDeviceBase(kDeviceJoystick, "Joystick_A", kDeviceNotPolled) {
   for (int i = 0; i <= InputEnter; ++i) UnmaskInput(i);
 }
 
@@ -80,19 +80,6 @@ int32_t JoystickInput::Enable() {
   Calibrate();
   SetState(kDevicePolled);
   return 0;
-}
-
-int32_t JoystickInput::Disable() {
-  state = kDeviceNotPolled;
-  return 0;
-}
-
-void JoystickInput::UnmaskInput(int32_t input) {
-  if (input >= 0 && input < kLogicalInputCount) masks[input] = 0;
-}
-
-void JoystickInput::MaskInput(int32_t input) {
-  if (input >= 0 && input < kLogicalInputCount) masks[input] = 1;
 }
 
 void JoystickInput::Calibrate() {

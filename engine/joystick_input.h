@@ -22,21 +22,13 @@ int32_t JoystickPresent();
 int32_t JoystickButton1();
 int32_t JoystickButton2();
 
-class JoystickInput : public InputProcessControl {
+class JoystickInput : public InputDeviceBase {
  public:
   JoystickInput();
   ~JoystickInput() override;
 
   int32_t Poll() override;
-  int32_t GetType() override { return type; }
-  const char* GetName() override { return name; }
-  int32_t GetState() override { return state; }
-  void SetState(int32_t s) override { state = s; }
   int32_t Enable() override;
-  int32_t Disable() override;
-  void UnmaskInput(int32_t input) override;
-  void MaskInput(int32_t input) override;
-  void ResetLatches() override {}
 
   void Calibrate();
   void ReadAxes();
@@ -47,10 +39,6 @@ class JoystickInput : public InputProcessControl {
   int32_t scaledX = 0;
   int32_t scaledY = 0;
   int32_t button2Armed = 1;
-  int32_t masks[kLogicalInputCount] = {};
-  int32_t type = kDeviceJoystick;
-  const char* name = "Joystick_A";
-  int32_t state = kDeviceNotPolled;
 };
 
 extern JoystickInput* EngineJoystick;

@@ -7,7 +7,10 @@
 
 bool ScanCodeDown(int32_t code) { return code >= 1 && code <= 255 && KeyStates[code] == 0; }
 
-KeyBoardInput::KeyBoardInput() { SetState(kDevicePolled); }
+KeyBoardInput::KeyBoardInput()
+    : InputDeviceBase(kDeviceKeyboard, "KeyBoard Driver (Standard 101)", kDevicePolled) {
+  SetState(kDevicePolled);
+}
 
 KeyBoardInput::~KeyBoardInput() {
   if (state != kDeviceNotPolled) Disable();
@@ -16,19 +19,6 @@ KeyBoardInput::~KeyBoardInput() {
 int32_t KeyBoardInput::Enable() {
   state = kDevicePolled;
   return 0;
-}
-
-int32_t KeyBoardInput::Disable() {
-  state = kDeviceNotPolled;
-  return 0;
-}
-
-void KeyBoardInput::UnmaskInput(int32_t input) {
-  if (input >= 0 && input < kLogicalInputCount) masks[input] = 0;
-}
-
-void KeyBoardInput::MaskInput(int32_t input) {
-  if (input >= 0 && input < kLogicalInputCount) masks[input] = 1;
 }
 
 void KeyBoardInput::BindKeys() {

@@ -14,29 +14,17 @@ constexpr int32_t kScanF1 = 59;
 constexpr int32_t kScanF2 = 60;
 constexpr int32_t kScanF3 = 61;
 
-class KeyBoardInput : public InputProcessControl {
+class KeyBoardInput : public InputDeviceBase {
  public:
   KeyBoardInput();
   ~KeyBoardInput() override;
 
   int32_t Poll() override;
-  int32_t GetType() override { return type; }
-  const char* GetName() override { return name; }
-  int32_t GetState() override { return state; }
-  void SetState(int32_t s) override { state = s; }
   int32_t Enable() override;
-  int32_t Disable() override;
-  void UnmaskInput(int32_t input) override;
-  void MaskInput(int32_t input) override;
-  void ResetLatches() override {}
 
   // Bindings from ControlsRecord (and the fixed Enter, Esc, PgUp, PgDn).
   void BindKeys();
 
-  int32_t type = kDeviceKeyboard;
-  const char* name = "KeyBoard Driver (Standard 101)";
-  int32_t masks[kLogicalInputCount] = {};
-  int32_t state = kDevicePolled;
   int32_t bindings[kLogicalInputCount] = {};
 };
 

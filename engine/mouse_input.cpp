@@ -77,7 +77,7 @@ void DrawArrow(int x, int y) {
 
 }  // namespace
 
-MouseInput::MouseInput() {
+MouseInput::MouseInput() : InputDeviceBase(kDeviceMouse, "Mouse_1", kDeviceNotPolled) {
   for (int i = 0; i <= InputEnter; ++i) UnmaskInput(i);
 }
 
@@ -118,19 +118,6 @@ int32_t MouseInput::Enable() {
   Place();
   SetState(kDevicePolled);
   return 0;
-}
-
-int32_t MouseInput::Disable() {
-  SetState(kDeviceNotPolled);
-  return 0;
-}
-
-void MouseInput::UnmaskInput(int32_t input) {
-  if (input >= 0 && input < kLogicalInputCount) masks[input] = 0;
-}
-
-void MouseInput::MaskInput(int32_t input) {
-  if (input >= 0 && input < kLogicalInputCount) masks[input] = 1;
 }
 
 int32_t MouseInput::Poll() {

@@ -7,21 +7,16 @@
 #include "engine/input_devices.h"
 #include "platform/machine.h"
 
-class MouseInput : public InputProcessControl {
+class MouseInput : public InputDeviceBase {
  public:
   MouseInput();
   ~MouseInput() override;
 
   int32_t Poll() override;
-  int32_t GetType() override { return type; }
-  const char* GetName() override { return name; }
-  int32_t GetState() override { return state; }
+  // Polled: the cursor callback is suspended and the pointer placed; not
+  // polled: the callback runs again.
   void SetState(int32_t s) override;
   int32_t Enable() override;
-  int32_t Disable() override;
-  void UnmaskInput(int32_t input) override;
-  void MaskInput(int32_t input) override;
-  void ResetLatches() override {}
 
   // Registers MouseCursorCallback every 9 ticks; no free slot is fatal.
   void StartCursor();
@@ -38,10 +33,6 @@ class MouseInput : public InputProcessControl {
   int32_t showCount = -1;
   int32_t cursorSlot = -1;
   uint8_t drawn = 0;
-  int32_t masks[kLogicalInputCount] = {};
-  int32_t type = kDeviceMouse;
-  const char* name = "Mouse_1";
-  int32_t state = kDeviceNotPolled;
 
  private:
   void DriverCall(uint16_t function, uint16_t cx = 0, uint16_t dx = 0);

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "engine/controls_file.h"
+#include "engine/joystick_input.h"
 #include "engine/keyboard_input.h"
 #include "engine/keyboard_interrupt.h"
+#include "engine/mouse_input.h"
 #include "engine/request_flags.h"
 #include "engine/static_init.h"
 #include "platform/headless/script.h"
@@ -19,9 +21,10 @@ using device_test::MachineInTempDir;
 constexpr uint64_t kMs = 1000000;
 
 // A device that records its polls and reports a fixed set of inputs.
-class ScriptedDevice : public InputProcessControl {
+class ScriptedDevice : public InputDeviceBase {
  public:
-  explicit ScriptedDevice(std::vector<int32_t>* log, int32_t id) : log_(log), id_(id) {}
+  explicit ScriptedDevice(std::vector<int32_t>* log, int32_t id)
+      : InputDeviceBase(9, "scripted", kDevicePolled), log_(log), id_(id) {}
   int32_t Poll() override {
     log_->push_back(id_);
     ++polls;
@@ -30,17 +33,8 @@ class ScriptedDevice : public InputProcessControl {
     }
     return 0;
   }
-  int32_t GetType() override { return 9; }
-  const char* GetName() override { return "scripted"; }
-  int32_t GetState() override { return state; }
-  void SetState(int32_t s) override { state = s; }
   int32_t Enable() override { state = kDevicePolled; return 0; }
-  int32_t Disable() override { state = kDeviceNotPolled; return 0; }
-  void UnmaskInput(int32_t) override {}
-  void MaskInput(int32_t) override {}
-  void ResetLatches() override {}
 
-  int32_t state = kDevicePolled;
   int polls = 0;
   int activeFrom = 1;
   std::vector<int32_t> active;
@@ -109,6 +103,72 @@ TEST_F(InputDevicesTest, WithTheKeyboardAloneOnlyTheKeyboardIsPolled) {
   EXPECT_EQ(DeviceList->next, nullptr);
   EXPECT_EQ(DeviceList->GetType(), 1);
   EXPECT_STREQ(DeviceList->GetName(), "KeyBoard Driver (Standard 101)");
+}
+
+TEST_F(InputDevicesTest, AMaskedKeyReadsIdleEvenWhenAnotherDeviceFoundItActive) {
+  std::vector<int32_t> log;
+  ScriptedDevice stick(&log, 1);
+  stick.active = {InputLeft, InputFire};
+  KeyBoardInput* keyboard = StaticKeyboardInput();
+  keyboard->MaskInput(InputLeft);
+  Press(75);
+  Press(57);
+  Poll();
+  // The stick is polled first and reports both; the keyboard then reports
+  // fire and takes the masked left back to idle while its key is held.
+  EXPECT_EQ(Active(), std::vector<int32_t>{InputFire});
+  Release(75);
+  Poll();
+  EXPECT_EQ(Active(), (std::vector<int32_t>{InputLeft, InputFire}));
+  keyboard->UnmaskInput(InputLeft);
+  Press(75);
+  Poll();
+  EXPECT_EQ(Active(), (std::vector<int32_t>{InputLeft, InputFire}));
+}
+
+TEST_F(InputDevicesTest, EveryDeviceKeepsItsMasksWithinTheThirteenInputs) {
+  auto mouse = std::make_unique<MouseInput>();
+  auto joystick = std::make_unique<JoystickInput>();
+  InputDeviceBase* devices[] = {StaticKeyboardInput(), mouse.get(), joystick.get()};
+  for (InputDeviceBase* device : devices) {
+    const std::vector<int32_t> before(device->masks, device->masks + kLogicalInputCount);
+    for (int32_t outside : {-1, 13, 1000}) {
+      device->MaskInput(outside);
+      device->UnmaskInput(outside);
+    }
+    EXPECT_EQ(std::vector<int32_t>(device->masks, device->masks + kLogicalInputCount), before)
+        << device->GetName();
+    device->MaskInput(12);
+    EXPECT_EQ(device->masks[12], 1) << device->GetName();
+    device->UnmaskInput(12);
+    EXPECT_EQ(device->masks[12], 0) << device->GetName();
+  }
+}
+
+TEST_F(InputDevicesTest, TypesNamesAndDisabling) {
+  auto mouse = std::make_unique<MouseInput>();
+  auto joystick = std::make_unique<JoystickInput>();
+  struct Expected {
+    InputDeviceBase* device;
+    int32_t type;
+    const char* name;
+    int32_t state;
+  };
+  const Expected cases[] = {
+      {StaticKeyboardInput(), 1, "KeyBoard Driver (Standard 101)", kDevicePolled},
+      {mouse.get(), 2, "Mouse_1", kDeviceNotPolled},
+      {joystick.get(), 3, "Joystick_A", kDeviceNotPolled},
+  };
+  for (const Expected& c : cases) {
+    EXPECT_EQ(c.device->GetType(), c.type);
+    EXPECT_STREQ(c.device->GetName(), c.name);
+    EXPECT_EQ(c.device->GetState(), c.state) << c.name;
+    c.device->SetState(kDevicePolled);
+    EXPECT_EQ(c.device->Disable(), 0) << c.name;
+    EXPECT_EQ(c.device->GetState(), kDeviceNotPolled) << c.name;
+  }
+  StaticKeyboardInput()->Enable();
+  EXPECT_EQ(StaticKeyboardInput()->GetState(), kDevicePolled);
 }
 
 TEST_F(InputDevicesTest, GetInputReadsTheTableAndNothingOutsideIt) {
