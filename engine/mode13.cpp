@@ -172,28 +172,37 @@ void WaitNextRetraceEnd() {
 
 // ---- Text --------------------------------------------------------------------------
 
-void DrawTextOpaque(const char* text, int32_t count, int32_t x, int32_t y, uint8_t foreground,
-                    uint8_t background) {
+namespace {
+
+// Sets each glyph's place and code, up to count characters or the end of
+// the text, 8 pixels apart, and has `draw` put it on the page.
+template <typename DrawGlyphAt>
+void DrawGlyphs(const char* text, int32_t count, int32_t x, int32_t y, DrawGlyphAt draw) {
   if (text == nullptr) return;
   for (int32_t i = 0; i < count && text[i] != '\0'; ++i) {
     GraphicsParams.x = x + 8 * i;
     GraphicsParams.y = y;
     GraphicsParams.glyph = uint8_t(text[i]);
-    GraphicsParams.foreground = foreground;
-    GraphicsParams.background = background;
-    DrawGlyphOpaque();
+    draw();
   }
 }
 
+}  // namespace
+
+void DrawTextOpaque(const char* text, int32_t count, int32_t x, int32_t y, uint8_t foreground,
+                    uint8_t background) {
+  DrawGlyphs(text, count, x, y, [&] {
+    GraphicsParams.foreground = foreground;
+    GraphicsParams.background = background;
+    DrawGlyphOpaque();
+  });
+}
+
 void DrawText(const char* text, int32_t count, int32_t x, int32_t y, uint8_t colour) {
-  if (text == nullptr) return;
-  for (int32_t i = 0; i < count && text[i] != '\0'; ++i) {
-    GraphicsParams.x = x + 8 * i;
-    GraphicsParams.y = y;
-    GraphicsParams.glyph = uint8_t(text[i]);
+  DrawGlyphs(text, count, x, y, [&] {
     GraphicsParams.foreground = colour;
     DrawGlyph();
-  }
+  });
 }
 
 // ---- Palette -----------------------------------------------------------------------
