@@ -177,25 +177,20 @@ void DrawLine() {
   const int64_t dx = x1 > x0 ? int64_t(x1) - x0 : int64_t(x0) - x1;
   const int64_t dy = int64_t(y1) - y0;
   const int32_t step = x1 > x0 ? 1 : -1;
-  if (dx >= dy) {
-    int64_t minor = 0, rest = 0;
-    for (int64_t i = 0; i <= dx; ++i) {
-      Plot(int32_t(x0 + step * i), int32_t(y0 + minor), colour);
-      rest += dy;
-      if (rest >= dx) {
-        rest -= dx;
-        ++minor;
-      }
-    }
-  } else {
-    int64_t minor = 0, rest = 0;
-    for (int64_t i = 0; i <= dy; ++i) {
-      Plot(int32_t(x0 + step * minor), int32_t(y0 + i), colour);
-      rest += dx;
-      if (rest >= dy) {
-        rest -= dy;
-        ++minor;
-      }
+  // The longer of the two spans is stepped one pixel at a time; the other
+  // moves by one whenever the accumulated rest reaches the longer span.
+  const bool wide = dx >= dy;
+  const int64_t major = wide ? dx : dy;
+  const int64_t other = wide ? dy : dx;
+  int64_t minor = 0, rest = 0;
+  for (int64_t i = 0; i <= major; ++i) {
+    const int64_t across = wide ? i : minor;
+    const int64_t down = wide ? minor : i;
+    Plot(int32_t(x0 + step * across), int32_t(y0 + down), colour);
+    rest += other;
+    if (rest >= major) {
+      rest -= major;
+      ++minor;
     }
   }
 }
