@@ -21,6 +21,15 @@ constexpr int32_t kCells = kTextColumns * kTextRows;
 
 uint8_t* TextMemory() { return pc::Linear(pc::kTextMemory); }
 
+// The BIOS cursor of page 0: DL column, DH row.
+pc::Regs ReadCursor() {
+  pc::Regs r;
+  r.set_ah(0x03);
+  r.ebx = 0;
+  pc::Int86(0x10, r);
+  return r;
+}
+
 bool OnScreen(int32_t column, int32_t row) {
   return column >= 0 && column < kTextColumns && row >= 0 && row < kTextRows;
 }
@@ -57,21 +66,9 @@ void Text::HideCursor() {
   pc::Out(0x3D5, 0x20);
 }
 
-uint8_t Text::GetCursorColumn() {
-  pc::Regs r;
-  r.set_ah(0x03);
-  r.ebx = 0;
-  pc::Int86(0x10, r);
-  return r.dl();
-}
+uint8_t Text::GetCursorColumn() { return ReadCursor().dl(); }
 
-uint8_t Text::GetCursorRow() {
-  pc::Regs r;
-  r.set_ah(0x03);
-  r.ebx = 0;
-  pc::Int86(0x10, r);
-  return r.dh();
-}
+uint8_t Text::GetCursorRow() { return ReadCursor().dh(); }
 
 void Text::PutString(const char* text, uint8_t attribute, uint8_t column, uint8_t row) {
   if (text == nullptr) return;
