@@ -14,6 +14,7 @@ class MachineSink final : public InputSink {
 
   void Pointer(double fx, double fy) override {
     Machine& m = M();
+    if (!std::isfinite(fx) || !std::isfinite(fy)) return;
     fx = std::clamp(fx, 0.0, 1.0);
     fy = std::clamp(fy, 0.0, 1.0);
     int spanX = m.mouseMaxX - m.mouseMinX + 1, spanY = m.mouseMaxY - m.mouseMinY + 1;
@@ -40,6 +41,7 @@ class MachineSink final : public InputSink {
 
   void StickAxis(int stick, int axis, double value) override {
     if (stick < 0 || stick > 1 || axis < 0 || axis > 1) return;
+    if (!std::isfinite(value)) value = 0.0;
     M().stickAxis[stick * 2 + axis] = std::clamp(value, -1.0, 1.0);
   }
 

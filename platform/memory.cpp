@@ -1,6 +1,7 @@
 // Real-mode memory: the 1 MiB array, the vector table, conventional blocks
 // and the ROM area with the character set.
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -69,6 +70,10 @@ void InitMemory(bool keepContents) {
 }
 
 bool MapShared(int fd) {
+  // Only a shared-memory object or file of the full size will do: mapping
+  // a shorter one would fault on the first access past its end.
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < off_t(kMemorySize)) return false;
   void* p = mmap(nullptr, kMemorySize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
   if (p == MAP_FAILED) return false;
   g_memory = static_cast<uint8_t*>(p);

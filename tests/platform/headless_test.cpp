@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -246,6 +248,39 @@ TEST(HeadlessTest, SharedMemoryKeepsVectorsAcrossProcesses) {
   EXPECT_EQ(pc::GetRealVector(0x62), 0u);
   pc::StopMachine();
   close(fd);
+}
+
+TEST(HeadlessTest, SharedMemoryDescriptorOfTheWrongKindIsRefused) {
+  std::string path = "/tmp/kdz-short-" + std::to_string(getpid());
+  FILE* f = std::fopen(path.c_str(), "w+");
+  ASSERT_NE(f, nullptr);
+  std::fputs("short", f);
+  std::fflush(f);
+  pc::StartMachine({.sharedMemoryFd = fileno(f)});  // too short to map: private memory
+  pc::SetRealVector(0xFF, 0x12345678);
+  *pc::Linear(0xFFFFF) = 1;
+  EXPECT_EQ(pc::GetRealVector(0xFF), 0x12345678u);
+  pc::StopMachine();
+  std::fclose(f);
+  std::remove(path.c_str());
+}
+
+TEST(HeadlessTest, StickPositionsOutsideTheRangeAreHarmless) {
+  pc::StartMachine({});
+  pc::headless::SetStickPresent(true);
+  pc::headless::StickAt(0, 0, std::nan(""), std::numeric_limits<double>::infinity());
+  ASSERT_TRUE(pc::headless::LoadScript("0 mouse -5000 99999\n"));
+  pc::headless::RunTicks(1);
+  pc::Out(0x201, 0);
+  int reads = 0;
+  while ((pc::In(0x201) & 3) && reads < 5000) ++reads;
+  EXPECT_LT(reads, 5000);
+  pc::Regs r;
+  r.set_ax(3);
+  pc::Int86(0x33, r);
+  EXPECT_EQ(r.cx(), 0);
+  EXPECT_EQ(r.dx(), 199);
+  pc::StopMachine();
 }
 
 TEST(HeadlessTest, RealTimeClockNeverRunsAheadOfTheHost) {
