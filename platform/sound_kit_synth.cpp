@@ -62,6 +62,7 @@ std::shared_ptr<SoundKitSynth> Create(int rate) {
   fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
   fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
   fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+  fluid_set_log_function(FLUID_ERR, nullptr, nullptr);
   fluid_settings_t* settings = new_fluid_settings();
   if (settings == nullptr) return nullptr;
   fluid_settings_setnum(settings, "synth.sample-rate", double(rate));
@@ -74,7 +75,9 @@ std::shared_ptr<SoundKitSynth> Create(int rate) {
     delete_fluid_settings(settings);
     return nullptr;
   }
-  if (fluid_synth_sfload(synth, kSoundKitSoundFont, 1) == FLUID_FAILED) {
+  // The host's default General MIDI font stands in when ours is not there.
+  if (fluid_synth_sfload(synth, kSoundKitSoundFont, 1) == FLUID_FAILED &&
+      fluid_synth_sfload(synth, "/usr/share/sounds/sf2/default-GM.sf2", 1) == FLUID_FAILED) {
     delete_fluid_synth(synth);
     delete_fluid_settings(settings);
     return nullptr;
