@@ -17,19 +17,13 @@
 #include "engine/weapon_class.h"
 #include "platform/headless/script.h"
 #include "platform/machine.h"
+#include "tests/engine/cached_picture_support.h"
 
 namespace {
 
 constexpr uint64_t kMs = 1000000;
 
-void PutPicture(int32_t n, int32_t width, int32_t height) {
-  ReleaseImage(n);
-  const int32_t length = 7 + width * height;
-  auto* item = new uint8_t[size_t(length)];
-  std::memset(item, uint8_t(n), size_t(length));
-  ImageCache[n] = item;
-  ImageCacheLength[n] = length;
-}
+using picture_test::PutPicture;
 
 // Mouse and joystick on the headless machine, with the four weapons and the
 // status-bar pictures the weapon cycling draws.

@@ -10,24 +10,11 @@
 #include "engine/mode13.h"
 #include "engine/page_flip.h"
 #include "platform/machine.h"
+#include "tests/engine/cached_picture_support.h"
 
 namespace {
 
-// Pictures built in code: every pixel of picture n has colour n (the
-// markers have a transparent column), so what was drawn where shows.
-void PutPicture(int32_t n, int32_t width, int32_t height, bool transparentFirstColumn = false) {
-  ReleaseImage(n);
-  const int32_t length = 7 + width * height;
-  auto* item = new uint8_t[size_t(length)];
-  std::memset(item, 0, 7);
-  for (int32_t y = 0; y < height; ++y) {
-    for (int32_t x = 0; x < width; ++x) {
-      item[7 + y * width + x] = (transparentFirstColumn && x == 0) ? 0 : uint8_t(n);
-    }
-  }
-  ImageCache[n] = item;
-  ImageCacheLength[n] = length;
-}
+using picture_test::PutPicture;
 
 class StatusBarTest : public ::testing::Test {
  protected:
