@@ -114,13 +114,11 @@ TEST_F(EngineStartTest, WithSoundOnTheKitIsBroughtUpAndServedEveryTick) {
   StartEngine();
   const std::vector<uint16_t> startOps = kit.Ops();
   ASSERT_EQ(startOps, (std::vector<uint16_t>{2, 3, 7, 6, 5}));
-  pc::SoundKitHardwareRequest request;
-  std::memcpy(&request, kit.calls[0].first.data(), sizeof request);
+  pc::SoundKitHardwareRequest request = kit.Seen<pc::SoundKitHardwareRequest>(0);
   EXPECT_EQ(request.port, 0x220);
   EXPECT_EQ(request.dma, 1);
   EXPECT_EQ(request.irq, 7);
-  pc::SoundKitSettings settings;
-  std::memcpy(&settings, kit.calls[1].first.data(), sizeof settings);
+  pc::SoundKitSettings settings = kit.Seen<pc::SoundKitSettings>(1);
   EXPECT_EQ(settings.useMusic, 1);
   EXPECT_EQ(settings.useDigitized, 8);
   EXPECT_EQ(settings.playbackRate, 8000);
@@ -143,7 +141,7 @@ TEST_F(EngineStartTest, OverridesGoToTheKitInsteadOfTheTables) {
   StartEngine();
   pc::SoundKitHardwareRequest request;
   ASSERT_FALSE(kit.calls.empty());
-  std::memcpy(&request, kit.calls[0].first.data(), sizeof request);
+  request = kit.Seen<decltype(request)>(0);
   EXPECT_EQ(request.port, 0x240);
   EXPECT_EQ(request.dma, 5);
   EXPECT_EQ(request.irq, 7);

@@ -49,10 +49,29 @@ class FakeSoundKit {
     return ops;
   }
 
+  // The record that call i found in conventional memory.
+  template <typename Record>
+  Record Seen(size_t i) const {
+    Record record{};
+    const std::vector<uint8_t>& bytes = calls.at(i).first;
+    std::memcpy(&record, bytes.data(), bytes.size() < sizeof record ? bytes.size() : sizeof record);
+    return record;
+  }
+
  private:
   static std::vector<uint8_t> Block(uint16_t seg, uint32_t off, size_t n) {
     const uint8_t* p = pc::Linear(pc::SegOff(seg, uint16_t(off)));
     return std::vector<uint8_t>(p, p + n);
+  }
+
+  // A play request at DS:SI and the image it names.
+  template <typename Request>
+  static Request TakeRequest(const pc::Regs& regs, KitCall& call) {
+    call.first = Block(regs.ds, regs.esi, sizeof(Request));
+    Request request;
+    std::memcpy(&request, call.first.data(), sizeof request);
+    call.image = Block(uint16_t(request.image >> 16), request.image & 0xFFFF, request.imageLength);
+    return request;
   }
 
   void Serve(pc::Regs& regs) {
@@ -87,22 +106,15 @@ class FakeSoundKit {
         result = initResult;
         break;
       case Op::PlaySound: {
-        call.first = Block(regs.ds, regs.esi, sizeof(pc::SoundKitPlayRequest));
-        pc::SoundKitPlayRequest r;
-        std::memcpy(&r, call.first.data(), sizeof r);
-        call.image = Block(uint16_t(r.image >> 16), r.image & 0xFFFF, r.imageLength);
+        pc::SoundKitPlayRequest r = TakeRequest<pc::SoundKitPlayRequest>(regs, call);
         r.soundNumber = nextSound++;
         std::memcpy(pc::Linear(pc::SegOff(regs.ds, uint16_t(regs.esi))), &r, sizeof r);
         result = r.soundNumber;
         break;
       }
-      case Op::PlayMusic: {
-        call.first = Block(regs.ds, regs.esi, sizeof(pc::SoundKitMusicRequest));
-        pc::SoundKitMusicRequest r;
-        std::memcpy(&r, call.first.data(), sizeof r);
-        call.image = Block(uint16_t(r.image >> 16), r.image & 0xFFFF, r.imageLength);
+      case Op::PlayMusic:
+        TakeRequest<pc::SoundKitMusicRequest>(regs, call);
         break;
-      }
       default:
         break;
     }

@@ -76,14 +76,13 @@ TEST_F(SoundFilesTest, EffectsLoadFromTheirOffsetsWithTheirPriorities) {
   EXPECT_EQ(device.PlayEffect(SoundTable[45]), 10);
   ASSERT_EQ(kit.calls.size(), 1u);
   EXPECT_EQ(kit.calls[0].image, std::vector<uint8_t>(archive.begin() + 164366, archive.begin() + 164366 + 40894));
-  pc::SoundKitPlayRequest seen;
-  std::memcpy(&seen, kit.calls[0].first.data(), sizeof seen);
+  pc::SoundKitPlayRequest seen = kit.Seen<pc::SoundKitPlayRequest>(0);
   EXPECT_EQ(seen.priority, 0);  // effect 45 has no priority of its own
   EXPECT_EQ(seen.repeat, 1);
   EXPECT_EQ(seen.previousSound, 0);
 
   EXPECT_EQ(device.LoopEffect(SoundTable[49]), 11);
-  std::memcpy(&seen, kit.calls[1].first.data(), sizeof seen);
+  seen = kit.Seen<decltype(seen)>(1);
   EXPECT_EQ(seen.priority, 2000);
   EXPECT_EQ(seen.repeat, 0);
   EXPECT_EQ(kit.calls[1].image.size(), 4318u);
@@ -146,8 +145,7 @@ TEST_F(SoundFilesTest, SongsAreReadFromTheirOffsetsAndRepeat) {
   EXPECT_EQ(kit.calls[1].image, std::vector<uint8_t>(archive.begin() + 475691, archive.end()));
   EXPECT_EQ(kit.calls[3].image,
             std::vector<uint8_t>(archive.begin() + SongOffsets[3], archive.begin() + SongOffsets[3] + 3087));
-  pc::SoundKitMusicRequest seen;
-  std::memcpy(&seen, kit.calls[3].first.data(), sizeof seen);
+  pc::SoundKitMusicRequest seen = kit.Seen<pc::SoundKitMusicRequest>(3);
   EXPECT_EQ(seen.repeat, 0);
   device.PauseSong();
   device.ResumeSong();

@@ -103,19 +103,16 @@ TEST_F(SoundKitClientTest, ArgumentsAndImagesReachTheKitThroughConventionalMemor
   EXPECT_EQ(SoundKitStopSound(10), 1);
 
   ASSERT_EQ(kit.Ops(), (std::vector<uint16_t>{2, 3, 7, 6, 8, 13}));
-  pc::SoundKitHardwareRequest seen;
-  std::memcpy(&seen, kit.calls[0].first.data(), sizeof seen);
+  pc::SoundKitHardwareRequest seen = kit.Seen<pc::SoundKitHardwareRequest>(0);
   EXPECT_EQ(seen.port, 0x220);
   EXPECT_EQ(seen.dma, 1);
   EXPECT_EQ(seen.irq, 7);
-  pc::SoundKitSettings seenSettings;
-  std::memcpy(&seenSettings, kit.calls[1].first.data(), sizeof seenSettings);
+  pc::SoundKitSettings seenSettings = kit.Seen<pc::SoundKitSettings>(1);
   EXPECT_EQ(seenSettings.useDigitized, 8);
   EXPECT_EQ(seenSettings.playbackRate, 8000);
   EXPECT_EQ(kit.calls[2].cx, 150);
   EXPECT_EQ(kit.calls[3].cx, 255);
-  pc::SoundKitPlayRequest seenPlay;
-  std::memcpy(&seenPlay, kit.calls[4].first.data(), sizeof seenPlay);
+  pc::SoundKitPlayRequest seenPlay = kit.Seen<pc::SoundKitPlayRequest>(4);
   EXPECT_EQ(seenPlay.priority, 975);
   EXPECT_EQ(seenPlay.repeat, 1);
   EXPECT_EQ(seenPlay.imageLength, 100u);
