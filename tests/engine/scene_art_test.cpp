@@ -13,7 +13,10 @@
 
 namespace {
 
-class SceneArtTest : public ::testing::TestWithParam<int32_t> {
+// A synthetic archive of every id of the animation table as the picture
+// archive, an empty cache and a load buffer.
+template <typename Base>
+class TableArchiveTest : public Base {
  protected:
   void SetUp() override {
     ClearAnimationCache();
@@ -27,6 +30,8 @@ class SceneArtTest : public ::testing::TestWithParam<int32_t> {
   }
   std::vector<uint8_t> buffer;
 };
+
+class SceneArtTest : public TableArchiveTest<::testing::TestWithParam<int32_t>> {};
 
 TEST_P(SceneArtTest, RoutineDrawsWhatTheKeyedBlitDraws) {
   const int32_t id = GetParam();
@@ -66,18 +71,8 @@ INSTANTIATE_TEST_SUITE_P(Ids, SceneArtTest, ::testing::Values(1, 14, 23, 37, 38,
 
 namespace {
 
-class SharedFramesTest : public ::testing::Test {
+class SharedFramesTest : public TableArchiveTest<::testing::Test> {
  protected:
-  void SetUp() override {
-    ClearAnimationCache();
-    ImageArchiveFile = ImageArchiveBuilder::FromAnimationTable().OpenStream();
-    buffer.assign(kAnimationLoadBufferSize, 0);
-  }
-  void TearDown() override {
-    std::fclose(ImageArchiveFile);
-    ImageArchiveFile = nullptr;
-    ClearAnimationCache();
-  }
   MultiActor* Scene(int32_t creatures, int32_t id) {
     auto* scene = new MultiActor;
     scene->CreateActors(creatures);
@@ -90,7 +85,6 @@ class SharedFramesTest : public ::testing::Test {
     }
     return scene;
   }
-  std::vector<uint8_t> buffer;
 };
 
 TEST_F(SharedFramesTest, FortyCreaturesShareOneSetOfFrames) {
