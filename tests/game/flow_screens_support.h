@@ -52,6 +52,20 @@ inline const std::vector<PictureSize>& Pictures() {
   return pictures;
 }
 
+// Text shifted as the game's text files store it; line ends kept plain
+// unless `shiftNewlines`.
+inline std::string ShiftedText(const std::string& text, bool shiftNewlines) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n' && !shiftNewlines) {
+      out += c;
+    } else {
+      out += char(uint8_t((uint8_t(c) + TextShiftOffset) & 0xFF));
+    }
+  }
+  return out;
+}
+
 class FlowScreenTest : public device_test::MachineInTempDir {
  protected:
   void SetUp() override {
@@ -128,18 +142,8 @@ class FlowScreenTest : public device_test::MachineInTempDir {
     return true;
   }
 
-  // Text shifted as the game's text files store it; line ends kept plain
-  // unless `shiftNewlines`.
   static std::string Shifted(const std::string& text, bool shiftNewlines) {
-    std::string out;
-    for (char c : text) {
-      if (c == '\n' && !shiftNewlines) {
-        out += c;
-      } else {
-        out += char(uint8_t((uint8_t(c) + TextShiftOffset) & 0xFF));
-      }
-    }
-    return out;
+    return ShiftedText(text, shiftNewlines);
   }
 
   // Rows (in the column range) of the screen holding the colour.
