@@ -2,6 +2,7 @@
 // read again and each object put back by its element type's reset.
 #include <cstdint>
 
+#include "elements/characters/player_control.h"
 #include "engine/game_services.h"
 #include "engine/multi_actor.h"
 #include "engine/single_actor.h"

@@ -22,10 +22,6 @@ constexpr int32_t kScreenLoadBufferSize = 80000;
 // the whole pass and null outside it; builders pass it to Animation::Load.
 extern uint8_t* ScreenLoadBuffer;
 
-// The player control's flag that stops the heroine's walk as soon as no
-// direction is held; every attempt starts with it set.
-extern int32_t StopWalkOnRelease;
-
 // Fills the scene from screen n's records: scenery actors from the animation
 // table, objects through their element type's builder, the creature pool
 // after the last record when the screen has a creature pad; loads the 53

@@ -1,0 +1,292 @@
+// The attempt reset on a screen of real elements: after an attempt that
+// disturbed everything, the reset puts back exactly what it owns and every
+// other value carries over from the attempt.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <vector>
+
+#include "elements/characters/main_road_elements.h"
+#include "elements/characters/player_control.h"
+#include "engine/animation.h"
+#include "engine/multi_actor.h"
+#include "engine/pud_archive.h"
+#include "engine/single_actor.h"
+#include "engine/weapon_class.h"
+#include "game/element_reset_table.h"
+#include "game/element_type_table.h"
+#include "game/screen_archive.h"
+#include "game/screen_loader.h"
+#include "tests/fixtures/image_archive_builder.h"
+#include "tests/fixtures/screen_archive_builder.h"
+#include "tests/game/loader_test_support.h"
+
+namespace {
+
+using namespace loader_test;
+
+constexpr int32_t kScreen = 25;
+constexpr int32_t kClock = 5;
+constexpr int32_t kFinPad = 18;
+constexpr int32_t kKiller = 28;
+constexpr int32_t kGunk = 32;
+constexpr int32_t kWall = 62;
+
+// Everything of an actor that an attempt can change.
+struct ActorState {
+  int8_t state;
+  int32_t frame, ticks, x, y;
+  uint8_t hidden, frozen;
+  int32_t vars[7];
+  std::map<std::pair<int, int>, uint8_t> inputs;  // (state, input) -> flag, when rows exist
+  std::map<int, uint8_t> ready;                  // pool (0-3 weapons, 4 creatures) -> ready
+};
+
+struct SceneState {
+  std::vector<ActorState> actors;
+  int32_t counts[kWeaponCount];
+  uint8_t singleShot[kWeaponCount];
+  uint8_t latch[kWeaponCount];
+  int8_t selected;
+};
+
+void ReadyFlags(const PoolList& list, int pool, int32_t slot, std::map<int, uint8_t>& out) {
+  for (int32_t i = 0; i < list.count; ++i) {
+    if (list[i] != nullptr && list[i]->actor == slot) out[pool] = list[i]->ready;
+  }
+}
+
+SceneState Snapshot(const MultiActor& scene) {
+  SceneState s{};
+  for (int32_t slot = 0; slot < scene.actorsInUse; ++slot) {
+    const SingleActor* a = scene.GetActor(slot);
+    ActorState st{a->GetState(), a->GetAnimation() != nullptr ? a->GetAnimation()->currentFrame : -1,
+                  a->GetTicksLeft(), a->GetX(), a->GetY(), a->hidden, a->frozen,
+                  {a->VarA, a->VarB, a->VarC, a->VarD, a->VarE, a->VarF, a->VarG}, {}, {}};
+    for (int st2 = 0; st2 < kStateCount; ++st2) {
+      const OnOffMovement* row = a->InputRow(st2);
+      for (int i = 0; row != nullptr && i < kInputCount; ++i) st.inputs[{st2, i}] = row->flags[i];
+    }
+    for (int m = 0; m < kWeaponCount; ++m) ReadyFlags(EngineWeapons[m].poolList, m, slot, st.ready);
+    ReadyFlags(*GunkPoolList, 4, slot, st.ready);
+    s.actors.push_back(st);
+  }
+  for (int m = 0; m < kWeaponCount; ++m) {
+    s.counts[m] = EngineWeapons[m].GetCount();
+    s.singleShot[m] = EngineWeapons[m].singleShot;
+    s.latch[m] = EngineWeapons[m].triggerLatch;
+  }
+  s.selected = GetSelectedWeapon();
+  return s;
+}
+
+// The attempt: every actor in another built state at another frame, moved,
+// shown or hidden, frozen or not, its words and input flags changed; every
+// pool member out; counts, single-shot and trigger latches changed.
+// `sources` are (slot, word) pairs that the reset reads back and play never
+// changes; they are left alone.
+void Disturb(MultiActor& scene, const std::set<std::pair<int32_t, int>>& sources) {
+  for (int32_t slot = 0; slot < scene.actorsInUse; ++slot) {
+    SingleActor* a = scene.GetActor(slot);
+    for (int8_t st = 0; st < kStateCount; ++st) {
+      if (st != a->GetState() && a->StateRecord(st) != nullptr) {
+        a->SetState(st);
+        break;
+      }
+    }
+    if (a->GetFrameCount() > 1) a->SetCurrentFrame((a->GetAnimation()->currentFrame + 1) % a->GetFrameCount());
+    a->SetTicksLeft(a->GetTicksLeft() + 5);
+    a->SetX(a->GetX() + 33);
+    a->SetY(a->GetY() - 4);
+    a->SetHidden(a->hidden ^ 1);
+    a->SetFrozen(a->frozen ^ 1);
+    int32_t* vars[7] = {&a->VarA, &a->VarB, &a->VarC, &a->VarD, &a->VarE, &a->VarF, &a->VarG};
+    for (int v = 0; v < 7; ++v) {
+      if (sources.count({slot, v}) == 0) *vars[v] += 100 + slot;
+    }
+    for (int8_t st = 0; st < 5; ++st) {
+      for (int8_t i = 0; i < 6; ++i) {
+        const OnOffMovement* row = a->InputRow(st);
+        a->SetInputResponse(st, i, row != nullptr && row->flags[i] == 0 ? 1 : 0);
+      }
+    }
+  }
+  for (int m = 0; m < kWeaponCount; ++m) {
+    PoolList& list = EngineWeapons[m].poolList;
+    for (int32_t i = 0; i < list.count; ++i) {
+      if (list[i] != nullptr) list[i]->ready = 0;
+    }
+    EngineWeapons[m].SetCount(99);
+    EngineWeapons[m].SetSingleShot(0);
+    EngineWeapons[m].triggerLatch = 1;
+  }
+  SelectWeapon(1);
+}
+
+// What the reset writes of one actor; everything else carries over.
+struct Owned {
+  bool state = false;   // state, and with it the frame and countdown it starts
+  bool frame = false;   // frame and countdown from the actor's own words
+  bool randomFrame = false;
+  bool x = false, y = false, hidden = false, frozen = false;
+  std::set<int> vars;
+  std::set<std::pair<int, int>> inputs;
+  std::set<int> ready;
+};
+
+class AttemptResetTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { images_ = new ImageArchiveBuilder(ImageArchiveBuilder::FromAnimationTable()); }
+  static void TearDownTestSuite() {
+    delete images_;
+    images_ = nullptr;
+  }
+  void SetUp() override {
+    for (int32_t id = 1; id <= kElementTypeCount; ++id) {
+      savedBuilders_.push_back(FindElementType(id)->builder);
+      savedResets_.push_back(FindElementReset(id));
+    }
+    InitHeroineSlotCount();
+    RegisterMainRoadElements();
+    SetGameServices(&services_);
+    ImageArchiveFile = images_->OpenStream();
+    EngineWeapons = new WeaponClass[kWeaponCount];
+    GunkPoolList = new PoolList(10);
+  }
+  void TearDown() override {
+    delete scene_;
+    CurrentMultiActor = nullptr;
+    ClearAnimationCache();
+    for (int m = 0; m < kWeaponCount; ++m) ClearPoolList(&EngineWeapons[m].poolList);
+    delete[] EngineWeapons;
+    EngineWeapons = nullptr;
+    ClearPoolList(GunkPoolList);
+    delete GunkPoolList;
+    GunkPoolList = nullptr;
+    if (ScreenDataFile != nullptr) std::fclose(ScreenDataFile);
+    ScreenDataFile = nullptr;
+    std::fclose(ImageArchiveFile);
+    ImageArchiveFile = nullptr;
+    SetGameServices(nullptr);
+    for (int32_t id = 1; id <= kElementTypeCount; ++id) {
+      if (!ElementTypeBuildsNothing(id)) SetElementBuilder(id, savedBuilders_[size_t(id - 1)]);
+      SetElementReset(id, savedResets_[size_t(id - 1)]);
+    }
+  }
+  void Load(const ScreenBuilder& screen) {
+    ScreenDataFile = ScreenArchiveBuilder().Screen(kScreen, screen).OpenStream();
+    const int32_t count = ReadScreenSlotCount(kScreen);
+    scene_ = new MultiActor;
+    CurrentMultiActor = scene_;
+    scene_->CreateActors(count);
+    scene_->messageTables.Grow(count);
+    init_Screen_actors(scene_, kScreen);
+  }
+
+  static ImageArchiveBuilder* images_;
+  ExitingServices services_;
+  MultiActor* scene_ = nullptr;
+  std::vector<ElementBuilder> savedBuilders_;
+  std::vector<ElementReset> savedResets_;
+};
+
+ImageArchiveBuilder* AttemptResetTest::images_ = nullptr;
+
+TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
+  ScreenBuilder screen;
+  screen.Scenery(10, 20, 46, 0, 1)                                   // slot 0
+      .Object(kTypePela, 40, 126, 5, {0x103, 0, 0, 7, 0})            // 1 .. 57
+      .Object(kGunk, 190, 143, 5, {1})                               // 58
+      .Object(kWall, 0, 118, 3, {})                                  // 59
+      .Object(kFinPad, 270, 145, 2, {})                              // 60
+      .Object(kKiller, 0, 0, 1, {5})                                 // 61
+      .Object(kClock, 150, 2, 6, {90, 22});                          // 62 .. 65
+  Load(screen);
+  StopWalkOnRelease = 0;
+  ResetScreenActors(scene_, kScreen);
+  const SceneState first = Snapshot(*scene_);
+
+  // What the first attempt starts with, by the screen's words.
+  ASSERT_EQ(first.actors.size(), 66u);
+  EXPECT_EQ(first.actors[1].state, 3);
+  EXPECT_EQ(first.counts[0], 0);
+  EXPECT_EQ(first.counts[2], 0);
+  EXPECT_EQ(first.counts[3], 7);
+  EXPECT_EQ(first.selected, 3);
+  EXPECT_EQ(first.actors[58].vars[1], 21);
+  EXPECT_EQ(first.actors[61].vars[0], 5);
+  EXPECT_EQ(first.actors[61].vars[1], 0);
+  EXPECT_EQ(StopWalkOnRelease, 1);
+
+  // Which actor words the resets read back: the clock's start values.
+  const std::set<std::pair<int32_t, int>> sources = {{62, 0}, {63, 0}, {63, 1}, {64, 0}, {64, 1}, {65, 0}, {65, 1}};
+  std::vector<Owned> owned(66);
+  owned[0].x = owned[0].y = true;
+  Owned& heroine = owned[1];
+  heroine.state = heroine.x = heroine.y = true;
+  for (int st = 0; st < 5; ++st) {
+    heroine.inputs.insert({st, 1});
+    heroine.inputs.insert({st, 2});
+    if (st > 0) heroine.inputs.insert({st, 5});
+  }
+  owned[2].hidden = owned[2].frozen = true;
+  for (int32_t slot = 3, m = 0; m < kWeaponCount; ++m) {
+    for (int32_t k = 0; k < WeaponSlotTable[m][SlotPoolSize]; ++k, ++slot) {
+      owned[size_t(slot)].state = owned[size_t(slot)].hidden = owned[size_t(slot)].frozen = true;
+      owned[size_t(slot)].ready.insert(m);
+    }
+  }
+  owned[58].state = owned[58].x = owned[58].y = owned[58].frozen = true;
+  owned[58].vars = {1};
+  owned[60].state = owned[60].randomFrame = true;
+  owned[60].inputs = {{0, 4}};
+  owned[61].vars = {0, 1};
+  owned[62].state = true;
+  owned[62].vars = {1};
+  for (int32_t d = 63; d <= 65; ++d) owned[size_t(d)].frame = owned[size_t(d)].frozen = true;
+
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    Disturb(*scene_, sources);
+    const SceneState played = Snapshot(*scene_);
+    ResetScreenActors(scene_, kScreen);
+    const SceneState next = Snapshot(*scene_);
+
+    for (int m = 0; m < kWeaponCount; ++m) {
+      EXPECT_EQ(next.counts[m], first.counts[m]);
+      EXPECT_EQ(next.singleShot[m], 1);
+      EXPECT_EQ(next.latch[m], played.latch[m]);
+    }
+    EXPECT_EQ(next.selected, first.selected);
+    for (size_t slot = 0; slot < owned.size(); ++slot) {
+      const Owned& o = owned[slot];
+      const ActorState& f = first.actors[slot];
+      const ActorState& p = played.actors[slot];
+      const ActorState& n = next.actors[slot];
+      EXPECT_EQ(n.state, o.state ? f.state : p.state) << slot;
+      if (o.randomFrame) {
+        EXPECT_GE(n.frame, 0) << slot;
+        EXPECT_EQ(n.ticks, f.ticks) << slot;
+      } else {
+        EXPECT_EQ(n.frame, o.state || o.frame ? f.frame : p.frame) << slot;
+        EXPECT_EQ(n.ticks, o.state || o.frame ? f.ticks : p.ticks) << slot;
+      }
+      EXPECT_EQ(n.x, o.x ? f.x : p.x) << slot;
+      EXPECT_EQ(n.y, o.y ? f.y : p.y) << slot;
+      EXPECT_EQ(n.hidden, o.hidden ? f.hidden : p.hidden) << slot;
+      EXPECT_EQ(n.frozen, o.frozen ? f.frozen : p.frozen) << slot;
+      for (int v = 0; v < 7; ++v) EXPECT_EQ(n.vars[v], o.vars.count(v) ? f.vars[v] : p.vars[v]) << slot << " " << v;
+      for (const auto& [key, flag] : n.inputs) {
+        const bool mine = o.inputs.count(key) == 1;
+        const auto from = mine ? f.inputs.find(key) : p.inputs.find(key);
+        const uint8_t expected = (mine ? f.inputs : p.inputs).end() == from ? 1 : from->second;
+        EXPECT_EQ(flag, expected) << slot << " state " << key.first << " input " << key.second;
+      }
+      for (const auto& [pool, flag] : n.ready) {
+        EXPECT_EQ(flag, o.ready.count(pool) ? f.ready.at(pool) : p.ready.at(pool)) << slot << " pool " << pool;
+      }
+    }
+  }
+}
+
+}  // namespace
