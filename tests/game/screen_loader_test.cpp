@@ -3,6 +3,7 @@
 #include "game/screen_loader.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "engine/weapon_class.h"
 #include "game/element_reset_table.h"
 #include "game/element_type_table.h"
+#include "game/game_flow_services.h"
 #include "game/screen_archive.h"
 #include "tests/fixtures/image_archive_builder.h"
 #include "tests/fixtures/screen_archive_builder.h"
@@ -426,6 +428,40 @@ TEST_F(ScreenLoaderDeathTest, DamagedScreensEndBothPasses) {
     };
     EXPECT_EXIT(second(), ::testing::ExitedWithCode(255), "Error reading PUD file") << screen;
   }
+}
+
+TEST_F(ScreenLoaderDeathTest, TheGamesFatalErrorScreenEndsIt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  UseScreens(ScreenArchiveBuilder()
+                 .Screen(kScreen, ScreenBuilder().Scenery(0, 0, 46, 0, 1))
+                 .Screen(1, ScreenBuilder().Object(64, 0, 0, 1, {})));
+  // The screen goes to the standard output, the run time's last words to the
+  // console: both are read here.
+  const char* screen =
+      "Error reading PUD file\n.*A major \\*ERROR\\* has occurred!.*ABNORMAL TERMINATION";
+  auto slotCount = [] {
+    dup2(2, 1);
+    InstallGameFlowServices();
+    ReadScreenSlotCount(1);
+  };
+  EXPECT_EXIT(slotCount(), ::testing::ExitedWithCode(255), screen);
+  auto firstPass = [] {
+    dup2(2, 1);
+    InstallGameFlowServices();
+    MultiActor scene;
+    CurrentMultiActor = &scene;
+    scene.CreateActors(5);
+    scene.messageTables.Grow(5);
+    init_Screen_actors(&scene, 1);
+  };
+  EXPECT_EXIT(firstPass(), ::testing::ExitedWithCode(255), screen);
+  auto secondPass = [this] {
+    Load(kScreen);
+    dup2(2, 1);
+    InstallGameFlowServices();
+    ResetScreenActors(scene_, 1);
+  };
+  EXPECT_EXIT(secondPass(), ::testing::ExitedWithCode(255), screen);
 }
 
 }  // namespace
