@@ -49,12 +49,7 @@ void Alert::Open(int32_t x, int32_t y, int32_t padX, int32_t padY, uint8_t upper
     if (graphics) {
       box.saved = AllocateBackground(size_t(width) * size_t(height));
       if (box.saved != nullptr) {
-        GraphicsParams.pixels = box.saved;
-        GraphicsParams.x = x;
-        GraphicsParams.y = y;
-        GraphicsParams.width = width;
-        GraphicsParams.height = height;
-        SaveRect();
+        SaveRectAt(box.saved, x, y, width, height);
       }
       DrawAlertBox(x, y, width, height, upperEdge, face, lowerEdge, textColour, text);
     } else {
@@ -85,12 +80,7 @@ void Alert::CloseAll() {
     // A background saved in the other display mode has another layout; it
     // is dropped rather than read as the wrong kind.
     if (graphics && box.graphics == 1) {
-      GraphicsParams.pixels = box.saved;
-      GraphicsParams.x = box.x;
-      GraphicsParams.y = box.y;
-      GraphicsParams.width = box.width;
-      GraphicsParams.height = box.height;
-      BlitOpaque();
+      BlitOpaqueAt(box.saved, box.x, box.y, box.width, box.height);
     } else if (!graphics && box.graphics == 0) {
       Text::RestoreRect(box.saved, box.x, box.y, box.width, box.height);
     }

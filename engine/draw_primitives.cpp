@@ -216,3 +216,52 @@ void GetDacEntry() {
   if (g.greenOut) *g.greenOut = gr;
   if (g.blueOut) *g.blueOut = b;
 }
+
+// ---- Operands as arguments ---------------------------------------------------------
+
+namespace {
+
+void SetRect(int32_t x, int32_t y, int32_t width, int32_t height) {
+  GraphicsParams.x = x;
+  GraphicsParams.y = y;
+  GraphicsParams.width = width;
+  GraphicsParams.height = height;
+}
+
+}  // namespace
+
+void FillRectAt(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t colour) {
+  SetRect(x, y, width, height);
+  GraphicsParams.colour = colour;
+  FillRect();
+}
+
+void BlitKeyedAt(const uint8_t* pixels, int32_t x, int32_t y, int32_t width, int32_t height,
+                 uint8_t key) {
+  SetRect(x, y, width, height);
+  // The blits only read through the record's pointer.
+  GraphicsParams.pixels = const_cast<uint8_t*>(pixels);
+  GraphicsParams.colour = key;
+  BlitKeyed();
+}
+
+void BlitOpaqueAt(const uint8_t* pixels, int32_t x, int32_t y, int32_t width, int32_t height) {
+  SetRect(x, y, width, height);
+  GraphicsParams.pixels = const_cast<uint8_t*>(pixels);
+  BlitOpaque();
+}
+
+void SaveRectAt(uint8_t* buffer, int32_t x, int32_t y, int32_t width, int32_t height) {
+  SetRect(x, y, width, height);
+  GraphicsParams.pixels = buffer;
+  SaveRect();
+}
+
+void DrawLineFrom(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t colour) {
+  GraphicsParams.x = x;
+  GraphicsParams.y = y;
+  GraphicsParams.x2 = x2;
+  GraphicsParams.y2 = y2;
+  GraphicsParams.colour = colour;
+  DrawLine();
+}

@@ -25,3 +25,13 @@ void DrawLine();
 void SetDacEntry();
 // Reads DAC entry index through redOut, greenOut and blueOut.
 void GetDacEntry();
+
+// The same primitives with their operands as arguments: each fills
+// GraphicsParams and calls the primitive, which writes back into the record
+// what it always writes back (the clipped rectangle, the advanced source).
+void FillRectAt(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t colour);
+void BlitKeyedAt(const uint8_t* pixels, int32_t x, int32_t y, int32_t width, int32_t height,
+                 uint8_t key);
+void BlitOpaqueAt(const uint8_t* pixels, int32_t x, int32_t y, int32_t width, int32_t height);
+void SaveRectAt(uint8_t* buffer, int32_t x, int32_t y, int32_t width, int32_t height);
+void DrawLineFrom(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t colour);

@@ -222,36 +222,23 @@ void LoadPalette(const uint8_t* palette) {
 // ---- The graphics alert box ------------------------------------------------------------
 
 namespace {
-void Line(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t colour) {
-  GraphicsParams.x = x;
-  GraphicsParams.y = y;
-  GraphicsParams.x2 = x2;
-  GraphicsParams.y2 = y2;
-  GraphicsParams.colour = colour;
-  DrawLine();
-}
 
 int32_t FloorHalf(int32_t v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
 }  // namespace
 
 void DrawAlertBox(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t upperEdge,
                   uint8_t face, uint8_t lowerEdge, uint8_t textColour, const char* text) {
-  GraphicsParams.x = x;
-  GraphicsParams.y = y;
-  GraphicsParams.width = width;
-  GraphicsParams.height = height;
-  GraphicsParams.colour = face;
-  FillRect();
+  FillRectAt(x, y, width, height, face);
   const int32_t right = x + width - 1;
   const int32_t bottom = y + height - 1;
-  Line(x, y, right, y, upperEdge);
-  Line(x, y + 1, right, y + 1, upperEdge);
-  Line(right, y, right, bottom, upperEdge);
-  Line(x + width - 2, y, x + width - 2, bottom, upperEdge);
-  Line(x, y, x, bottom, lowerEdge);
-  Line(x + 1, y + 1, x + 1, bottom, lowerEdge);
-  Line(x, y + height - 2, x + width - 2, y + height - 2, lowerEdge);
-  Line(x, bottom, right, bottom, lowerEdge);
+  DrawLineFrom(x, y, right, y, upperEdge);
+  DrawLineFrom(x, y + 1, right, y + 1, upperEdge);
+  DrawLineFrom(right, y, right, bottom, upperEdge);
+  DrawLineFrom(x + width - 2, y, x + width - 2, bottom, upperEdge);
+  DrawLineFrom(x, y, x, bottom, lowerEdge);
+  DrawLineFrom(x + 1, y + 1, x + 1, bottom, lowerEdge);
+  DrawLineFrom(x, y + height - 2, x + width - 2, y + height - 2, lowerEdge);
+  DrawLineFrom(x, bottom, right, bottom, lowerEdge);
   if (text == nullptr) return;
   const int32_t n = int32_t(std::strlen(text));
   int32_t tx = x + FloorHalf(width - 8 * n);
@@ -278,24 +265,13 @@ void Mode13::ShowPage1Top() { CopyPage1ToScreenTop(); }
 int32_t Mode13::SelectPage(int32_t page) { return ::SelectPage(page); }
 
 int32_t Mode13::Blit(uint8_t* pixels, int32_t x, int32_t y, int32_t width, int32_t height) {
-  GraphicsParams.pixels = pixels;
-  GraphicsParams.x = x;
-  GraphicsParams.y = y;
-  GraphicsParams.width = width;
-  GraphicsParams.height = height;
-  BlitOpaque();
+  BlitOpaqueAt(pixels, x, y, width, height);
   return 0;
 }
 
 int32_t Mode13::BlitKeyed(uint8_t* pixels, int32_t x, int32_t y, int32_t width, int32_t height,
                           uint8_t key) {
-  GraphicsParams.pixels = pixels;
-  GraphicsParams.x = x;
-  GraphicsParams.y = y;
-  GraphicsParams.width = width;
-  GraphicsParams.height = height;
-  GraphicsParams.colour = key;
-  ::BlitKeyed();
+  BlitKeyedAt(pixels, x, y, width, height, key);
   return 0;
 }
 

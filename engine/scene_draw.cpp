@@ -21,13 +21,7 @@ void DrawAnimationFrame(const Animation* animation, int32_t x, int32_t y) {
     frame->routine->Draw(SpriteSource, SpriteTarget);
     return;
   }
-  GraphicsParams.x = x;
-  GraphicsParams.y = y;
-  GraphicsParams.width = w;
-  GraphicsParams.height = h;
-  GraphicsParams.pixels = frame->pixels;
-  GraphicsParams.colour = 0;
-  BlitKeyed();
+  BlitKeyedAt(frame->pixels, x, y, w, h, 0);
 }
 
 void SingleActor::DrawParts(int32_t px, int32_t py) {
@@ -53,21 +47,6 @@ void MultiActor::Draw() {
 }
 
 void CollisionGrid::DrawCells() {
-  GraphicsParams.colour = 102;
-  for (int32_t x = 32; x <= 320; x += 32) {
-    GraphicsParams.x = x;
-    GraphicsParams.y = 0;
-    GraphicsParams.x2 = x;
-    GraphicsParams.y2 = 180;
-    GraphicsParams.colour = 102;
-    DrawLine();
-  }
-  for (int32_t y = 64; y <= 192; y += 64) {
-    GraphicsParams.x = 0;
-    GraphicsParams.y = y;
-    GraphicsParams.x2 = 319;
-    GraphicsParams.y2 = y;
-    GraphicsParams.colour = 102;
-    DrawLine();
-  }
+  for (int32_t x = 32; x <= 320; x += 32) DrawLineFrom(x, 0, x, 180, 102);
+  for (int32_t y = 64; y <= 192; y += 64) DrawLineFrom(0, y, 319, y, 102);
 }

@@ -33,16 +33,10 @@ uint8_t* Pixels(int32_t picture, int32_t width, int32_t height) {
 void Draw(int32_t picture, int32_t x, int32_t y, int32_t width, int32_t height, bool keyed) {
   uint8_t* pixels = Pixels(picture, width, height);
   if (pixels == nullptr) return;
-  GraphicsParams.pixels = pixels;
-  GraphicsParams.x = x;
-  GraphicsParams.y = y;
-  GraphicsParams.width = width;
-  GraphicsParams.height = height;
   if (keyed) {
-    GraphicsParams.colour = 0;
-    BlitKeyed();
+    BlitKeyedAt(pixels, x, y, width, height, 0);
   } else {
-    BlitOpaque();
+    BlitOpaqueAt(pixels, x, y, width, height);
   }
 }
 

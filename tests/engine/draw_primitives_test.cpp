@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -463,6 +464,99 @@ TEST(RowOffsetTableTest, RowsAre320BytesApart) {
   EXPECT_EQ(RowOffsetTable[1], 320);
   EXPECT_EQ(RowOffsetTable[199], 63680);
   for (int y = 0; y < 200; ++y) EXPECT_EQ(RowOffsetTable[y], 320 * y);
+}
+
+
+
+// ---- The argument forms ----------------------------------------------------------
+
+// Each argument form leaves the page and the operand record exactly as the
+// record form does, clipping and write-back included.
+struct ArgumentFormCase {
+  const char* name;
+  int x, y, w, h;
+  uint8_t colour;
+};
+
+class ArgumentFormTest : public DrawPrimitivesTest,
+                         public ::testing::WithParamInterface<ArgumentFormCase> {
+ protected:
+  struct Outcome {
+    std::vector<uint8_t> page;
+    GraphicsParamsRecord record;
+  };
+
+  template <typename Draw>
+  Outcome Run(Draw draw) {
+    for (int i = 0; i < kPageBytes; ++i) DrawTarget[i] = uint8_t(i * 13 + 5);
+    GraphicsParams = GraphicsParamsRecord{};
+    draw();
+    EXPECT_TRUE(GuardsIntact());
+    return {std::vector<uint8_t>(DrawTarget, DrawTarget + kPageBytes), GraphicsParams};
+  }
+
+  static void ExpectSame(const Outcome& byArguments, const Outcome& byRecord) {
+    EXPECT_EQ(byArguments.page, byRecord.page);
+    const GraphicsParamsRecord& a = byArguments.record;
+    const GraphicsParamsRecord& r = byRecord.record;
+    EXPECT_EQ(std::vector<int32_t>({a.x, a.y, a.x2, a.y2, a.width, a.height}),
+              std::vector<int32_t>({r.x, r.y, r.x2, r.y2, r.width, r.height}));
+    EXPECT_EQ(a.pixels, r.pixels);
+    EXPECT_EQ(a.colour, r.colour);
+  }
+};
+
+TEST_P(ArgumentFormTest, SameAsTheRecordForm) {
+  const ArgumentFormCase c = GetParam();
+  std::vector<uint8_t> source(size_t(c.w * c.h));
+  for (size_t i = 0; i < source.size(); ++i) source[i] = uint8_t(i % 5 == 0 ? c.colour : i + 1);
+  auto record = [&] {
+    GraphicsParams.x = c.x;
+    GraphicsParams.y = c.y;
+    GraphicsParams.width = c.w;
+    GraphicsParams.height = c.h;
+    GraphicsParams.colour = c.colour;
+  };
+  ExpectSame(Run([&] { FillRectAt(c.x, c.y, c.w, c.h, c.colour); }),
+             Run([&] { record(); FillRect(); }));
+  ExpectSame(Run([&] { BlitKeyedAt(source.data(), c.x, c.y, c.w, c.h, c.colour); }),
+             Run([&] {
+               record();
+               GraphicsParams.pixels = source.data();
+               BlitKeyed();
+             }));
+  ExpectSame(Run([&] { BlitOpaqueAt(source.data(), c.x, c.y, c.w, c.h); }),
+             Run([&] {
+               record();
+               GraphicsParams.pixels = source.data();
+               GraphicsParams.colour = 0;
+               BlitOpaque();
+             }));
+  ExpectSame(Run([&] { DrawLineFrom(c.x, c.y, c.x + c.w, c.y + c.h, c.colour); }), Run([&] {
+               GraphicsParams.x = c.x;
+               GraphicsParams.y = c.y;
+               GraphicsParams.x2 = c.x + c.w;
+               GraphicsParams.y2 = c.y + c.h;
+               GraphicsParams.colour = c.colour;
+               DrawLine();
+             }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ArgumentFormTest,
+                         ::testing::Values(ArgumentFormCase{"inside", 10, 20, 7, 3, 0},
+                                           ArgumentFormCase{"topLeft", -3, -2, 10, 5, 0},
+                                           ArgumentFormCase{"bottomRight", 316, 198, 6, 5, 9},
+                                           ArgumentFormCase{"offPage", 400, 10, 4, 4, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DrawPrimitivesTest, SaveRectAtCopiesThePageIntoTheBuffer) {
+  for (int i = 0; i < kPageBytes; ++i) DrawTarget[i] = uint8_t(i * 7);
+  std::vector<uint8_t> buffer(6, 0);
+  SaveRectAt(buffer.data(), 10, 20, 3, 2);
+  EXPECT_EQ(GraphicsParams.pixels, buffer.data());
+  for (int r = 0; r < 2; ++r) {
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(buffer[r * 3 + c], At(10 + c, 20 + r));
+  }
 }
 
 }  // namespace
