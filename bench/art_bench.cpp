@@ -75,13 +75,7 @@ void Keyed(benchmark::State& state, Case c, int32_t x, int32_t y) {
   std::vector<uint8_t> page(kPage, 0);
   DrawTarget = page.data();
   for (auto _ : state) {
-    GraphicsParams.x = x;
-    GraphicsParams.y = y;
-    GraphicsParams.width = c.w;
-    GraphicsParams.height = c.h;
-    GraphicsParams.pixels = c.pixels.data();
-    GraphicsParams.colour = 0;
-    BlitKeyed();
+    BlitKeyedAt(c.pixels.data(), x, y, c.w, c.h, 0);
     benchmark::ClobberMemory();
   }
   Report(state, c);

@@ -31,12 +31,7 @@ class Screen {
 void BM_FillRectFullPage(benchmark::State& state) {
   Screen screen;
   for (auto _ : state) {
-    GraphicsParams.x = 0;
-    GraphicsParams.y = 0;
-    GraphicsParams.width = 320;
-    GraphicsParams.height = 180;
-    GraphicsParams.colour = 7;
-    FillRect();
+    FillRectAt(0, 0, 320, 180, 7);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * 320 * 180);
@@ -50,13 +45,7 @@ void BM_BlitKeyedSprite(benchmark::State& state) {
   for (size_t i = 0; i < sprite.size(); ++i) sprite[i] = i % 3 == 0 ? 0 : uint8_t(i);
   int32_t x = 0;
   for (auto _ : state) {
-    GraphicsParams.pixels = sprite.data();
-    GraphicsParams.x = x;
-    GraphicsParams.y = 77;
-    GraphicsParams.width = 28;
-    GraphicsParams.height = 26;
-    GraphicsParams.colour = 0;
-    BlitKeyed();
+    BlitKeyedAt(sprite.data(), x, 77, 28, 26, 0);
     x = (x + 13) % 292;
     benchmark::ClobberMemory();
   }
@@ -68,13 +57,7 @@ void BM_BlitKeyedClipped(benchmark::State& state) {
   Screen screen;
   std::vector<uint8_t> sprite(28 * 26, 5);
   for (auto _ : state) {
-    GraphicsParams.pixels = sprite.data();
-    GraphicsParams.x = -10;
-    GraphicsParams.y = 190;
-    GraphicsParams.width = 28;
-    GraphicsParams.height = 26;
-    GraphicsParams.colour = 0;
-    BlitKeyed();
+    BlitKeyedAt(sprite.data(), -10, 190, 28, 26, 0);
     benchmark::ClobberMemory();
   }
 }

@@ -60,16 +60,10 @@ class FrameDrawing : public ::testing::Test {
     FillBackground(byBlit);
     routine.Draw(pixels, byRoutine.data() + y * 320 + x);
     DrawTarget = byBlit.data();
-    GraphicsParams.x = x;
-    GraphicsParams.y = y;
-    GraphicsParams.width = w;
-    GraphicsParams.height = h;
-    GraphicsParams.pixels = pixels;
-    GraphicsParams.colour = 0;
     if (opaque) {
-      BlitOpaque();
+      BlitOpaqueAt(pixels, x, y, w, h);
     } else {
-      BlitKeyed();
+      BlitKeyedAt(pixels, x, y, w, h, 0);
     }
     ASSERT_EQ(std::memcmp(byRoutine.data(), byBlit.data(), kPage), 0) << w << "x" << h << " at " << x << "," << y;
   }

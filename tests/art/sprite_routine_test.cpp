@@ -22,13 +22,7 @@ std::vector<uint8_t> Block(int32_t w, int32_t h, const char* rows) {
 std::vector<uint8_t> KeyedBlit(const std::vector<uint8_t>& pixels, int32_t w, int32_t h, int32_t x, int32_t y) {
   std::vector<uint8_t> page(kPage, 0x5A);
   DrawTarget = page.data();
-  GraphicsParams.x = x;
-  GraphicsParams.y = y;
-  GraphicsParams.width = w;
-  GraphicsParams.height = h;
-  GraphicsParams.pixels = const_cast<uint8_t*>(pixels.data());
-  GraphicsParams.colour = 0;
-  BlitKeyed();
+  BlitKeyedAt(pixels.data(), x, y, w, h, 0);
   return page;
 }
 

@@ -54,12 +54,7 @@ TEST_F(Mode13Test, SelectPageRejectsNumbersOutsideTheThreePages) {
   }
   EXPECT_EQ(screen_->SelectPage(2), 0);
   EXPECT_EQ(DrawTarget, PageTable[2]);
-  GraphicsParams.x = 5;
-  GraphicsParams.y = 6;
-  GraphicsParams.width = 1;
-  GraphicsParams.height = 1;
-  GraphicsParams.colour = 77;
-  FillRect();
+  FillRectAt(5, 6, 1, 1, 77);
   EXPECT_EQ(PageTable[2][6 * 320 + 5], 77);
   EXPECT_EQ(Video()[6 * 320 + 5], 0);
   EXPECT_EQ(GetPage(), 2);
@@ -280,12 +275,7 @@ TEST(Mode13LifeTest, LastDeleteWithAnOffScreenPageSelectedLeavesNoFreedTarget) {
   EXPECT_NE(CheckMode13(), 0);
   EXPECT_EQ(Video()[500], 6);  // the screen was not selected: left as it was
   // Drawing after the tear-down goes to the screen, never into freed memory.
-  GraphicsParams.x = 0;
-  GraphicsParams.y = 0;
-  GraphicsParams.width = 320;
-  GraphicsParams.height = 200;
-  GraphicsParams.colour = 1;
-  FillRect();
+  FillRectAt(0, 0, 320, 200, 1);
   ClearPage(2);
   pc::StopMachine();
 }

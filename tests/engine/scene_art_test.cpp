@@ -52,13 +52,7 @@ TEST_P(SceneArtTest, RoutineDrawsWhatTheKeyedBlitDraws) {
     DrawTarget = byRoutine.data();
     f.scene->Draw();
     DrawTarget = byBlit.data();
-    GraphicsParams.x = x;
-    GraphicsParams.y = y;
-    GraphicsParams.width = animation->width;
-    GraphicsParams.height = animation->height;
-    GraphicsParams.pixels = animation->frames[k]->pixels;
-    GraphicsParams.colour = 0;
-    BlitKeyed();
+    BlitKeyedAt(animation->frames[k]->pixels, x, y, animation->width, animation->height, 0);
     DrawTarget = nullptr;
     ASSERT_EQ(byRoutine, byBlit) << "id " << id << " frame " << k;
   }
