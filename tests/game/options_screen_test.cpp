@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "game/player_records.h"
@@ -114,6 +116,52 @@ TEST_F(OptionsScreenTest, LeavingAtOnceWithEscStillWritesTheDevicesLevels) {
   ASSERT_EQ(ReadPlayerRecord(0, &stored), 0);
   EXPECT_EQ(stored.masterLevel, 111);
   EXPECT_EQ(stored.musicLevel, EngineSoundDevice->GetVolume2());
+}
+
+struct EffectCall {
+  int effect;
+  int repeat;
+};
+
+TEST_F(OptionsScreenTest, TheEffectsRowLoopsItsSampleUntilTheSelectionLeavesIt) {
+  std::string effects;
+  for (int32_t n = 0; n < kEffectCount; ++n) effects += std::string(size_t(EffectSizes[n]), char(n));
+  WriteFile("pukhpukh.pud", effects);
+  ASSERT_EQ(CreatePlayerFile(), 0);
+  CurrentPlayerSlot = 1;
+  PressIn(10, 0x35);  // up from row 0: row 2, the sample starts
+  PressIn(20, 0x34);  // down from row 2: row 0, the sample stops
+  PressIn(30, 0x01);
+  kit_->calls.clear();
+  RunVolumeMenu();
+  std::vector<EffectCall> played;
+  uint16_t loopNumber = 0;
+  std::vector<uint16_t> stopped;
+  int stopAll = 0;
+  uint16_t number = 10;  // the recording kit numbers sounds from 10
+  for (const device_test::KitCall& call : kit_->calls) {
+    if (call.op == uint16_t(pc::SoundKitFunctionTable::PlaySound)) {
+      pc::SoundKitPlayRequest request;
+      std::memcpy(&request, call.first.data(), sizeof request);
+      played.push_back({call.image.empty() ? -1 : int(call.image[0]), int(request.repeat)});
+      if (request.repeat == 0) loopNumber = number;
+      ++number;
+    } else if (call.op == uint16_t(pc::SoundKitFunctionTable::StopSound)) {
+      stopped.push_back(call.cx);
+    } else if (call.op == uint16_t(pc::SoundKitFunctionTable::StopAllSounds)) {
+      ++stopAll;
+    }
+  }
+  ASSERT_EQ(played.size(), 4u);
+  EXPECT_EQ(played[0].effect, 50);
+  EXPECT_EQ(played[1].effect, 12);
+  EXPECT_EQ(played[1].repeat, 0);
+  EXPECT_EQ(played[2].effect, 9);
+  EXPECT_EQ(played[3].effect, 16);
+  EXPECT_EQ(played[3].repeat, 1);
+  ASSERT_NE(loopNumber, 0);
+  EXPECT_EQ(stopped, std::vector<uint16_t>{loopNumber});
+  EXPECT_EQ(stopAll, 1);
 }
 
 }  // namespace
