@@ -2,10 +2,16 @@
 // them: every pixel of picture n has colour n, so what was drawn where
 // shows; a marker may leave its first column transparent.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "engine/image_cache.h"
+#include "engine/mode13.h"
+#include "engine/page_flip.h"
+#include "platform/machine.h"
 
 namespace picture_test {
 
@@ -23,5 +29,29 @@ inline void PutPicture(int32_t n, int32_t width, int32_t height,
   ImageCache[n] = item;
   ImageCacheLength[n] = length;
 }
+
+// A headless machine in mode 13h drawing page 1, with the pictures of the
+// status bar's counters (digits 109 to 118) and weapon markers (98, 99).
+class StatusPicturesTest : public ::testing::Test {
+ protected:
+  void StartWithPictures(bool transparentMarkerColumn) {
+    pc::MachineOptions options;
+    options.backend = "headless";
+    pc::StartMachine(options);
+    screen_ = std::make_unique<Mode13>();
+    EnterGraphicsMode();
+    for (int d = 0; d < 10; ++d) PutPicture(109 + d, 7, 13);
+    PutPicture(98, 47, 17, transparentMarkerColumn);
+    PutPicture(99, 47, 17, transparentMarkerColumn);
+    DrawingPage = 1;
+  }
+  void TearDown() override {
+    FreeImages();
+    screen_.reset();
+    pc::StopMachine();
+  }
+
+  std::unique_ptr<Mode13> screen_;
+};
 
 }  // namespace picture_test

@@ -27,18 +27,10 @@ using picture_test::PutPicture;
 
 // Mouse and joystick on the headless machine, with the four weapons and the
 // status-bar pictures the weapon cycling draws.
-class PointerAndStickTest : public ::testing::Test {
+class PointerAndStickTest : public picture_test::StatusPicturesTest {
  protected:
   void SetUp() override {
-    pc::MachineOptions options;
-    options.backend = "headless";
-    pc::StartMachine(options);
-    screen_ = std::make_unique<Mode13>();
-    EnterGraphicsMode();
-    for (int d = 0; d < 10; ++d) PutPicture(109 + d, 7, 13);
-    PutPicture(98, 47, 17);
-    PutPicture(99, 47, 17);
-    DrawingPage = 1;
+    StartWithPictures(false);
     EngineWeapons = new WeaponClass[kWeaponCount];
     SelectWeapon(0);
     InputProcessControl::ResetInputs();
@@ -47,9 +39,7 @@ class PointerAndStickTest : public ::testing::Test {
     delete[] EngineWeapons;
     EngineWeapons = nullptr;
     SelectWeapon(0);
-    FreeImages();
-    screen_.reset();
-    pc::StopMachine();
+    StatusPicturesTest::TearDown();
   }
 
   static void Counts(int32_t a, int32_t b, int32_t c, int32_t d) {
@@ -61,7 +51,6 @@ class PointerAndStickTest : public ::testing::Test {
   static void RunMs(uint64_t ms) { pc::headless::RunUntil(pc::Now() + ms * kMs); }
   static uint8_t Screen(int32_t x, int32_t y) { return pc::Linear(pc::kVideoMemory)[y * 320 + x]; }
 
-  std::unique_ptr<Mode13> screen_;
 };
 
 TEST_F(PointerAndStickTest, MouseLeftButtonFiresOnEveryPoll) {

@@ -16,26 +16,13 @@ namespace {
 
 using picture_test::PutPicture;
 
-class StatusBarTest : public ::testing::Test {
+class StatusBarTest : public picture_test::StatusPicturesTest {
  protected:
   void SetUp() override {
-    pc::MachineOptions options;
-    options.backend = "headless";
-    pc::StartMachine(options);
-    screen_ = std::make_unique<Mode13>();
-    EnterGraphicsMode();
+    StartWithPictures(true);
     PutPicture(36, 320, 20);
     PutPicture(104, 27, 15);
     PutPicture(105, 27, 15);
-    for (int d = 0; d < 10; ++d) PutPicture(109 + d, 7, 13);
-    PutPicture(98, 47, 17, true);
-    PutPicture(99, 47, 17, true);
-    DrawingPage = 1;
-  }
-  void TearDown() override {
-    FreeImages();
-    screen_.reset();
-    pc::StopMachine();
   }
 
   static uint8_t Screen(int32_t x, int32_t y) { return pc::Linear(pc::kVideoMemory)[y * 320 + x]; }
@@ -50,7 +37,6 @@ class StatusBarTest : public ::testing::Test {
     return shown;
   }
 
-  std::unique_ptr<Mode13> screen_;
 };
 
 struct CounterCase {
