@@ -109,14 +109,21 @@ TEST_F(IntroductionTest, NoFramesFadeInOverABlackScreenThenAMissingPresentation)
   EXPECT_EQ(PaletteShown, 1);
 }
 
-TEST_F(IntroductionTest, TheOpeningPictureStaysWhenThePresentationIsMissing) {
-  WriteFile(IntroFrameFileName, FrameFile(1, {{0, 20, 320, 180, 7}}));
-  Run();
-  EXPECT_EQ(Songs(), std::vector<int>{kTitleSong});
-  EXPECT_TRUE(DacHolds(GamePalette));
-  EXPECT_EQ(Screen(0, 19), 0);
-  EXPECT_EQ(Screen(0, 20), 7);
-  EXPECT_EQ(Screen(319, 199), 7);
+TEST_F(IntroductionTest, TheOpeningPictureStaysWhenThePresentationIsMissingShortOrEmpty) {
+  for (int variant = 0; variant < 3; ++variant) {
+    if (variant == 1) WriteFile(PresentsFrameFileName, "");
+    if (variant == 2) WriteFile(PresentsFrameFileName, std::string("\x00\x02", 2));
+    WriteFile(IntroFrameFileName, FrameFile(1, {{0, 20, 320, 180, 7}}));
+    kit_->calls.clear();
+    SelectPage(0);
+    ClearPage(0);
+    Run();
+    EXPECT_EQ(Songs(), std::vector<int>{kTitleSong}) << variant;
+    EXPECT_TRUE(DacHolds(GamePalette)) << variant;
+    EXPECT_EQ(Screen(0, 19), 0) << variant;
+    EXPECT_EQ(Screen(0, 20), 7) << variant;
+    EXPECT_EQ(Screen(319, 199), 7) << variant;
+  }
 }
 
 TEST_F(IntroductionTest, PresentationFramesSitTenRowsHigherClippedAndADamagedFrameEndsIt) {
