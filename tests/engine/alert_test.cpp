@@ -14,11 +14,14 @@
 #include "engine/text_console.h"
 #include "platform/headless/script.h"
 #include "platform/machine.h"
+#include "tests/engine/text_cells_support.h"
 
 namespace {
 
 uint8_t* Video() { return pc::Linear(pc::kVideoMemory); }
-uint8_t* TextCells() { return pc::Linear(pc::kTextMemory); }
+using text_test::Attr;
+using text_test::Char;
+using text_test::TextCells;
 
 std::vector<uint8_t> Snapshot(const uint8_t* from, size_t bytes, size_t guard) {
   return std::vector<uint8_t>(from, from + bytes + guard);
@@ -177,8 +180,6 @@ class TextAlertTest : public ::testing::Test {
     std::memset(TextCells() + 4000, 0x5A, 96);
   }
   void TearDown() override { pc::StopMachine(); }
-  static uint8_t Char(int c, int r) { return TextCells()[(r * 80 + c) * 2]; }
-  static uint8_t Attr(int c, int r) { return TextCells()[(r * 80 + c) * 2 + 1]; }
 };
 
 TEST_F(TextAlertTest, BoxOfThirtyCharacters) {
@@ -195,10 +196,7 @@ TEST_F(TextAlertTest, BoxOfThirtyCharacters) {
     EXPECT_EQ(Attr(14 + i, 6), 0x74);
   }
   // Double-line frame.
-  EXPECT_EQ(Char(12, 4), 201);
-  EXPECT_EQ(Char(45, 4), 187);
-  EXPECT_EQ(Char(12, 8), 200);
-  EXPECT_EQ(Char(45, 8), 188);
+  text_test::ExpectDoubleCorners(12, 4, 45, 8);
   EXPECT_EQ(Char(20, 4), 205);
   EXPECT_EQ(Char(20, 8), 205);
   EXPECT_EQ(Char(12, 6), 186);

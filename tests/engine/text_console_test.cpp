@@ -8,12 +8,13 @@
 #include "engine/text_console.h"
 #include "platform/headless/script.h"
 #include "platform/machine.h"
+#include "tests/engine/text_cells_support.h"
 
 namespace {
 
-uint8_t* Cells() { return pc::Linear(pc::kTextMemory); }
-uint8_t Char(int c, int r) { return Cells()[(r * 80 + c) * 2]; }
-uint8_t Attr(int c, int r) { return Cells()[(r * 80 + c) * 2 + 1]; }
+using text_test::Attr;
+using text_test::Char;
+uint8_t* Cells() { return text_test::TextCells(); }
 
 class TextConsoleTest : public ::testing::Test {
  protected:
@@ -93,10 +94,7 @@ TEST_F(TextConsoleTest, SaveAndRestoreRoundTrip) {
 
 TEST_F(TextConsoleTest, DrawFrameUsesDoubleLines) {
   Text::DrawFrame(0, 5, 40, 4, 0x0F, false);
-  EXPECT_EQ(Char(0, 5), 201);
-  EXPECT_EQ(Char(39, 5), 187);
-  EXPECT_EQ(Char(0, 8), 200);
-  EXPECT_EQ(Char(39, 8), 188);
+  text_test::ExpectDoubleCorners(0, 5, 39, 8);
   EXPECT_EQ(Char(1, 5), 205);
   EXPECT_EQ(Char(0, 6), 186);
   EXPECT_EQ(Char(39, 7), 186);
