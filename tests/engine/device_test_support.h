@@ -19,8 +19,9 @@ namespace device_test {
 class MachineInTempDir : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kdz_device_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    // mkdtemp replaces the six trailing placeholder letters.
+    std::string pattern = "/tmp/kdz_device_test_" + std::string(6, 'X');
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     char cwd[PATH_MAX];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
