@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "data/text_shift.h"
+#include "game/challenge_tables.h"
 #include "game/element_type_table.h"
 #include "tools/frame_file.h"
 #include "tools/game_tables.h"
@@ -51,8 +52,15 @@ std::string FormatProblems(const Problems& problems) {
 }
 
 const std::vector<PlayedChallenge>& PlayedChallenges() {
-  static const std::vector<PlayedChallenge> played = {
-      {49, 4, 0}, {25, 2, 1}, {19, 5, 2}, {78, 2, 2}, {45, 3, 1}};
+  // The positions a game plays, read from the game's own challenge tables.
+  static const std::vector<PlayedChallenge> played = [] {
+    std::vector<PlayedChallenge> v;
+    for (int32_t pos = 0; pos < ChallengesPerGame; ++pos) {
+      int32_t record = ChallengeOrder[pos];
+      v.push_back({record, ChallengeTable[record].goal, ChallengeTable[record].hintCount});
+    }
+    return v;
+  }();
   return played;
 }
 

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "game/challenge_tables.h"
 #include "tools/archive_commands.h"
 #include "tools/data_set_builder.h"
 #include "tools/art/art_generator.h"
@@ -72,7 +73,9 @@ TEST(FreeDataSet, GeneratorsAreReproducible) {
 
 TEST(FreeDataSet, PlayedSongsAreTunesThatEndOnABarLine) {
   std::vector<int32_t> sizes = SongSizeTable();
-  for (int n : {14, 29, 64, 80, 89, 161, 163}) {
+  std::vector<int> played = {161, 163};  // the presentation, the title and menus
+  for (int32_t pos = 0; pos < ChallengesPerGame; ++pos) played.push_back(ChallengeAt(pos).song & 0xFF);
+  for (int n : played) {
     ASSERT_TRUE(kdzsound::SongIsPlayed(n));
     Bytes song = kdzsound::MakeSong(n, sizes[size_t(n)]);
     EXPECT_EQ(song.size(), size_t(sizes[size_t(n)]));
