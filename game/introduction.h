@@ -30,8 +30,8 @@ struct FrameFileBuffer {
 };
 
 // Reads a frame file whole into a new buffer. False (nothing kept) when the
-// file cannot be opened, is shorter than its 3-byte head, cannot be read in
-// one piece or its buffer cannot be had.
+// file cannot be opened, is shorter than its 3-byte head, cannot be read
+// whole at once or its buffer cannot be had.
 bool ReadFrameFile(const char* name, FrameFileBuffer* file);
 void FreeFrameFile(FrameFileBuffer* file);
 // The number of frames the file promises (byte 1).
