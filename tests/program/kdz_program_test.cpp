@@ -1,0 +1,226 @@
+// The real kdz, run headless on the virtual clock with scripted input, on a
+// small data set made here: the picture archive from the animation table
+// and a screen archive whose five challenges are survival clocks.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/player_records.h"
+#include "launcher/guard_words.h"
+#include "tests/fixtures/image_archive_builder.h"
+#include "tests/fixtures/screen_archive_builder.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kTypeClock = 5;
+constexpr int32_t kSurvival = 22;
+const int32_t kScreens[5] = {49, 25, 19, 78, 45};
+
+struct Outcome {
+  int code = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class KdzProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(::testing::TempDir()) / ("kdz_program_" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::copy_file(fs::path(KDZ_BINARY_DIR) / "kdz", dir_ / "kdz");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void WriteImages() { ASSERT_TRUE(ImageArchiveBuilder::FromAnimationTable().WriteTo((dir_ / "image.pud").string())); }
+
+  // Each challenge a survival clock of `seconds`; the interlude empty.
+  void WriteScreens(int32_t seconds) {
+    ScreenArchiveBuilder archive;
+    for (int32_t n : kScreens) {
+      ScreenBuilder screen;
+      screen.Object(kTypeClock, 150, 60, 4, {seconds, kSurvival});
+      archive.Screen(n, screen);
+    }
+    archive.Screen(98, ScreenBuilder());
+    ASSERT_TRUE(archive.WriteTo((dir_ / "scrndata.pud").string()));
+  }
+
+  void WriteScript(const std::vector<std::string>& lines) {
+    std::ofstream s(dir_ / "script.txt");
+    for (const auto& l : lines) s << l << "\n";
+  }
+
+  Outcome Start(std::vector<std::string> args, int seconds = 240) {
+    const fs::path out = dir_ / "stdout.txt";
+    const fs::path err = dir_ / "stderr.txt";
+    std::vector<std::string> words = {(dir_ / "kdz").string()};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const fs::path old = fs::current_path();
+    fs::current_path(dir_);
+    setenv("KDZ_BACKEND", "headless", 1);
+    setenv("KDZ_CLOCK", "virtual", 1);
+    if (fs::exists(dir_ / "script.txt")) {
+      setenv("KDZ_SCRIPT", (dir_ / "script.txt").c_str(), 1);
+    } else {
+      unsetenv("KDZ_SCRIPT");
+    }
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    fs::current_path(old);
+    posix_spawn_file_actions_destroy(&actions);
+    Outcome run;
+    if (spawned != 0) return run;
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+      const pid_t done = waitpid(pid, &status, WNOHANG);
+      if (done == pid) break;
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        ADD_FAILURE() << "kdz did not end";
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = ReadText(out);
+    run.err = ReadText(err);
+    return run;
+  }
+
+  std::vector<uint8_t> Records() {
+    std::ifstream in(dir_ / "hahork!.zup", std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+  }
+
+  fs::path dir_;
+};
+
+// Picks slot 1 and names it "A", then the keys that follow.
+std::vector<std::string> NamedPlayer(std::vector<std::string> then) {
+  std::vector<std::string> s = {"100 press 1", "200 press a", "300 press enter"};
+  s.insert(s.end(), then.begin(), then.end());
+  return s;
+}
+
+TEST_F(KdzProgramTest, WithoutTheGuardWordItRefusesAndEndsWithZero) {
+  const std::vector<std::vector<std::string>> lines = {
+      {}, {"QUORBLY"}, {"Quorbly"}, {kGameGuardWord, "extra"}, {"extra", kGameGuardWord}};
+  for (const auto& args : lines) {
+    const Outcome run = Start(args);
+    EXPECT_EQ(run.code, 0);
+    EXPECT_NE(run.out.find("Please use GUNKS.EXE to start game!"), std::string::npos);
+    EXPECT_NE(run.out.find("\u250c\u2500\u2500"), std::string::npos) << "the box's top edge";
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "dodooby")) << "nothing was started";
+}
+
+TEST_F(KdzProgramTest, AMissingArchiveEndsThroughTheFatalErrorScreen) {
+  Outcome run = Start({kGameGuardWord});
+  EXPECT_EQ(run.code, 255);
+  EXPECT_NE(run.out.find("Unable to open image.pud!"), std::string::npos);
+  EXPECT_NE(run.out.find("A major *ERROR* has occurred!"), std::string::npos);
+  EXPECT_EQ(run.out.find("Error Number"), std::string::npos);
+  EXPECT_NE(run.err.find("ABNORMAL TERMINATION"), std::string::npos);
+
+  WriteImages();
+  run = Start({kGameGuardWord});
+  EXPECT_EQ(run.code, 255);
+  EXPECT_NE(run.out.find("Unable to open scrndata.pud!"), std::string::npos);
+}
+
+TEST_F(KdzProgramTest, QuitFromTheMenuShowsTheOrderingNoticeAndEndsWithZero) {
+  WriteImages();
+  WriteScreens(1);
+  WriteScript(NamedPlayer({"400 press esc", "500 press y", "600 press space"}));
+  const Outcome run = Start({kGameGuardWord});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_NE(run.out.find("ORDER YOUR COPY OF SHAREWARE TODAY!"), std::string::npos);
+  EXPECT_NE(run.out.find("Print ORDER.FRM..."), std::string::npos);
+
+  // The first run made the file: slot 0 named and marked played, the rest fresh.
+  const auto b = Records();
+  ASSERT_EQ(b.size(), 4896u);
+  PlayerRecord fresh = FreshPlayerRecord();
+  uint8_t golden[kPlayerRecordBytes];
+  EncodePlayerRecord(fresh, golden);
+  for (int s = 1; s < 9; ++s) EXPECT_EQ(std::memcmp(golden, b.data() + s * 544, 544), 0) << s;
+  std::strcpy(fresh.playerName, "A");
+  fresh.lastPosition = 0;
+  EncodePlayerRecord(fresh, golden);
+  EXPECT_EQ(std::memcmp(golden, b.data(), 544), 0);
+}
+
+TEST_F(KdzProgramTest, NewGameWinsEveryPositionAndEndsAfterTheLast) {
+  WriteImages();
+  WriteScreens(1);
+  std::vector<std::string> keys = {"400 press up", "500 press up", "600 press enter"};
+  for (int t = 700; t < 16000; t += 50) keys.push_back(std::to_string(t) + " press space");
+  WriteScript(NamedPlayer(keys));
+  const Outcome run = Start({kGameGuardWord});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_NE(run.out.find("ORDER YOUR COPY OF SHAREWARE TODAY!"), std::string::npos);
+  const auto b = Records();
+  ASSERT_EQ(b.size(), 4896u);
+  PlayerRecord r;
+  ASSERT_EQ(b.size() >= 544, true);
+  DecodePlayerRecord(b.data(), r);
+  EXPECT_STREQ(r.playerName, "A");
+  for (int p = 0; p < 5; ++p) EXPECT_EQ(r.positionState[p], kPositionCompleted) << p;
+  EXPECT_EQ(r.lastPosition, 4);
+  EXPECT_EQ(r.masterLevel, 225) << "NEW GAME reset the slot";
+}
+
+TEST_F(KdzProgramTest, EscInAChallengeGoesBackToTheMenu) {
+  WriteImages();
+  WriteScreens(599);
+  std::vector<std::string> keys = {"400 press up", "500 press up", "600 press enter"};
+  for (int t = 700; t < 1400; t += 50) keys.push_back(std::to_string(t) + " press space");
+  keys.insert(keys.end(), {"2000 down esc", "2030 up esc", "2600 press esc", "2700 press y", "2800 press space"});
+  WriteScript(NamedPlayer(keys));
+  const Outcome run = Start({kGameGuardWord});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_NE(run.out.find("ORDER YOUR COPY OF SHAREWARE TODAY!"), std::string::npos);
+  const auto b = Records();
+  ASSERT_EQ(b.size(), 4896u);
+  PlayerRecord r;
+  DecodePlayerRecord(b.data(), r);
+  EXPECT_EQ(r.positionState[0], kPositionReached) << "played, not won";
+  EXPECT_EQ(r.lastPosition, 0);
+  EXPECT_EQ(r.positionState[1], kPositionNotReached);
+}
+
+}  // namespace
