@@ -10,7 +10,12 @@ bool Completed(const PlayerRecord& p, int32_t position) {
 
 }  // namespace
 
-int32_t RunStartPosition(int32_t menuResult) { return menuResult > kLastPosition ? kLastPosition : menuResult; }
+int32_t RunStartPosition(int32_t menuResult) {
+  // A player who has started nothing yet (last position 255) begins at the
+  // first challenge, not at the last one.
+  if (menuResult == kNeverPlayed) return 0;
+  return menuResult > kLastPosition ? kLastPosition : menuResult;
+}
 
 int32_t ChooseRunPosition(const PlayerRecord& player, int32_t position, bool firstSinceMenu, bool* found) {
   if (found != nullptr) *found = true;

@@ -9,7 +9,8 @@ struct PlayerRecord;
 // The last challenge position of a game.
 constexpr int32_t kLastPosition = 4;
 
-// The position a run starts at for a menu result of 0 or more.
+// The position a run starts at for a menu result of 0 or more: at most 4,
+// and 0 for a player with no last position (255).
 int32_t RunStartPosition(int32_t menuResult);
 
 // The position to play next. With firstSinceMenu the position stays; else

@@ -76,7 +76,9 @@ TEST(ChallengeSequenceTest, NextPositionSkipsCompletedOnesAndComesBackToEarlierO
     EXPECT_EQ(ChooseRunPosition(r, c.from, c.first, &found), c.expect) << "from " << c.from;
     EXPECT_EQ(found, c.found);
   }
-  EXPECT_EQ(RunStartPosition(255), 4) << "resume with no last position";
+  EXPECT_EQ(RunStartPosition(255), 0) << "resume with no last position starts at the first";
+  EXPECT_EQ(RunStartPosition(254), 4) << "a damaged last position is kept within the game";
+  EXPECT_EQ(RunStartPosition(4), 4);
   EXPECT_EQ(RunStartPosition(2), 2);
 }
 

@@ -59,9 +59,9 @@ class KdzProgramTest : public ::testing::Test {
   void WriteImages() { ASSERT_TRUE(ImageArchiveBuilder::FromAnimationTable().WriteTo((dir_ / "image.pud").string())); }
 
   // Each challenge a survival clock of `seconds`; the interlude empty.
-  void WriteScreens(int32_t seconds) {
+  void WriteScreens(int32_t seconds, int32_t challenges = 5) {
     ScreenArchiveBuilder archive;
-    for (int32_t n : kScreens) {
+    for (int32_t n : std::vector<int32_t>(kScreens, kScreens + challenges)) {
       ScreenBuilder screen;
       screen.Object(kTypeClock, 150, 60, 4, {seconds, kSurvival});
       archive.Screen(n, screen);
@@ -170,6 +170,7 @@ TEST_F(KdzProgramTest, QuitFromTheMenuShowsTheOrderingNoticeAndEndsWithZero) {
   EXPECT_EQ(run.code, 0);
   EXPECT_NE(run.out.find("ORDER YOUR COPY OF SHAREWARE TODAY!"), std::string::npos);
   EXPECT_NE(run.out.find("Print ORDER.FRM..."), std::string::npos);
+  EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
 
   // The first run made the file: slot 0 named and marked played, the rest fresh.
   const auto b = Records();
@@ -202,6 +203,25 @@ TEST_F(KdzProgramTest, NewGameWinsEveryPositionAndEndsAfterTheLast) {
   for (int p = 0; p < 5; ++p) EXPECT_EQ(r.positionState[p], kPositionCompleted) << p;
   EXPECT_EQ(r.lastPosition, 4);
   EXPECT_EQ(r.masterLevel, 225) << "NEW GAME reset the slot";
+}
+
+TEST_F(KdzProgramTest, AFatalErrorInPlayEndsWith255AndLeavesTheMachineCleanly) {
+  WriteImages();
+  WriteScreens(1, 1);  // the second challenge's screen is missing
+  std::vector<std::string> keys = {"400 press up", "500 press up", "600 press enter"};
+  for (int t = 700; t < 6000; t += 50) keys.push_back(std::to_string(t) + " press space");
+  WriteScript(NamedPlayer(keys));
+  const Outcome run = Start({kGameGuardWord});
+  EXPECT_EQ(run.code, 255);
+  EXPECT_NE(run.out.find("Error reading PUD file"), std::string::npos);
+  EXPECT_NE(run.err.find("ABNORMAL TERMINATION"), std::string::npos);
+  EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
+  PlayerRecord r;
+  const auto b = Records();
+  ASSERT_EQ(b.size(), 4896u);
+  DecodePlayerRecord(b.data(), r);
+  EXPECT_EQ(r.positionState[0], kPositionCompleted) << "the won challenge was recorded before";
 }
 
 TEST_F(KdzProgramTest, EscInAChallengeGoesBackToTheMenu) {
