@@ -19,10 +19,6 @@
 #include "platform/machine.h"
 #include "tests/fixtures/image_archive_builder.h"
 
-// The creature look is the game flow's to set from the challenge record;
-// these tests set it themselves.
-[[gnu::weak]] int32_t GunkVariant = 2;
-
 namespace play_test {
 
 namespace {
