@@ -96,11 +96,12 @@ int32_t RunEntry(const EachMessage& entry, int32_t receiver, int32_t sender) {
        ++i) {
     const MessageWord message = entry.messages[i];
     const int32_t target = entry.targets[i];
+    // A 53 stops the entry before its target is looked at.
+    if (message.action == nullptr && message.code == MsgStop) return MsgStop;
     if (target == TargetCallAction) {
       if (message.action != nullptr && message.action() == MsgStop) return MsgStop;
       continue;
     }
-    if (message.action == nullptr && message.code == MsgStop) return MsgStop;
     if (message.action != nullptr) continue;  // a routine is only called through TargetCallAction
     int32_t pairReceiver = target;
     if (target == TargetSelf) pairReceiver = receiver;

@@ -160,9 +160,13 @@ TEST_F(MessageTest, PairsRunInOrderUntilAStop) {
     int32_t stopAt;  // pair index whose message is MsgStop, -1 none
     int32_t expectedResult;
     int32_t expectedX;
+    int32_t stopTarget = 1;  // the target word of that pair
   };
+  // A 53 stops the entry whatever the pair's target, a routine call included.
   for (const Case& c : {Case{"none", -1, -1, 111}, Case{"first", 0, MsgStop, 0}, Case{"second", 1, MsgStop, 1},
-                        Case{"third", 2, MsgStop, 11}}) {
+                        Case{"third", 2, MsgStop, 11}, Case{"secondToSelf", 1, MsgStop, 1, TargetSelf},
+                        Case{"secondToSender", 1, MsgStop, 1, TargetSender},
+                        Case{"secondAsCall", 1, MsgStop, 1, TargetCallAction}}) {
     SceneFixture f(2);
     f.Give(1, 0, 4, 4);
     MessageWord words[] = {DefinedMarker, MsgAck,
@@ -170,7 +174,10 @@ TEST_F(MessageTest, PairsRunInOrderUntilAStop) {
                            1, Compound(MsgMoveRight, 10),
                            1, Compound(MsgMoveRight, 100),
                            MessageListEnd};
-    if (c.stopAt >= 0) words[3 + 2 * c.stopAt] = MsgStop;
+    if (c.stopAt >= 0) {
+      words[2 + 2 * c.stopAt] = c.stopTarget;
+      words[3 + 2 * c.stopAt] = MsgStop;
+    }
     f.Entry(0, MsgTouch)->DefineWords("TEST", __LINE__, " ", words, 9);
     EXPECT_EQ(DispatchMessage(0, 1, MsgTouch), c.expectedResult) << c.name;
     EXPECT_EQ(f.Actor(1)->GetX(), c.expectedX) << c.name;
