@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,30 @@ TEST_F(IntroductionStagesTest, InputOnTheTitleSkipsStoryAndScrollText) {
   EXPECT_TRUE(PicturesReleased());
   EXPECT_NE(LastScanCode, -1);
   EXPECT_LT(ticks_, kTitleStartsBy + 10u);
+}
+
+TEST_F(IntroductionStagesTest, AKeyDuringTheHoldAfterTheAnimationSkipsTheTitlesWait) {
+  // A first run without the presentation gives the opening stage's length:
+  // its fade and its 375-tick hold; the fade-out of the second stage takes
+  // as long as that fade.
+  std::remove(PresentsFrameFileName);
+  Run();
+  const uint32_t opening = ticks_;
+  const uint32_t fade = opening - 375;
+  const uint32_t titleAt = opening + fade + 6 + 140;
+  WriteFile(PresentsFrameFileName, FrameFile(1, {{10, 20, 10, 10, 9}}));
+  kit_->calls.clear();
+  SelectPage(0);
+  ClearPage(0);
+  // Halfway through the 140-tick hold after the last frame.
+  PressIn(titleAt - 70, 0x39);
+  Run();
+  EXPECT_EQ(Songs(), (std::vector<int>{kPresentsSong, kTitleSong}));
+  EXPECT_TRUE(DacHolds(TitlePalette));
+  EXPECT_EQ(Screen(0, 0), PictureColour(306));
+  EXPECT_TRUE(FramePictureShown());
+  EXPECT_GE(ticks_ + 10, titleAt);
+  EXPECT_LE(ticks_, titleAt + 10);
 }
 
 TEST_F(IntroductionStagesTest, InputOnTheStoryDrawsTheFrameOverIt) {
