@@ -331,52 +331,50 @@ TEST(StopwatchReportTest, GraphicsModeShowsThreeBoxesUntilAnInput) {
 
 // ---- Removal -----------------------------------------------------------------------
 
-TEST(TimerRemovalTest, BringsTheBiosClockAndTheDateForward) {
+// The last timer's removal: the BIOS tick count and the DOS date brought
+// forward from the tick count at installation by ticks * 10 / 77.
+struct RemovalCase {
+  const char* name;
+  uint32_t biosStart;
+  int year, month, day;  // the date at installation
+  uint32_t ticks;        // the timer's ticks at removal
+  uint32_t biosAfter;
+  int yearAfter, monthAfter, dayAfter;
+};
+
+class TimerRemovalRule : public ::testing::TestWithParam<RemovalCase> {};
+
+TEST_P(TimerRemovalRule, BringsTheBiosClockAndTheDateForward) {
+  const RemovalCase c = GetParam();
   pc::StartMachine({});
-  SetBiosTicks(1'572'000);
-  SetDate(2024, 2, 28);
+  SetBiosTicks(c.biosStart);
+  SetDate(c.year, c.month, c.day);
   {
     Timer timer;
-    TimerTicks = 10'000;
+    TimerTicks = c.ticks;
   }
   EXPECT_FALSE(TimerInstalled());
-  EXPECT_EQ(Timer::ReadBiosTicks(), 235u);
-  const CalendarDate today = Today();
-  EXPECT_EQ(today.year, 2024);
-  EXPECT_EQ(today.month, 2);
-  EXPECT_EQ(today.day, 29);
   EXPECT_NE(pc::GetVect(8), &TimerInterrupt);
-  pc::StopMachine();
-}
-
-TEST(TimerRemovalTest, WithinOneDayOnlyTheTicksMove) {
-  pc::StartMachine({});
-  SetBiosTicks(1000);
-  SetDate(2023, 12, 31);
-  {
-    Timer timer;
-    TimerTicks = 770;
-  }
-  EXPECT_EQ(Timer::ReadBiosTicks(), 1000u + 100u + 1u);
-  EXPECT_EQ(Today().day, 31);
-  pc::StopMachine();
-}
-
-TEST(TimerRemovalTest, ALongRunDoesNotWrapTheProduct) {
-  pc::StartMachine({});
-  SetBiosTicks(0);
-  SetDate(2023, 1, 1);
-  {
-    Timer timer;
-    TimerTicks = 500'000'000;  // about 41 days at 140 Hz
-  }
-  // 500,000,000 * 10 / 77 = 64,935,064 = 41 days of 1,573,064 and 439,440.
-  EXPECT_EQ(Timer::ReadBiosTicks(), 439'441u);
+  EXPECT_EQ(Timer::ReadBiosTicks(), c.biosAfter);
   const CalendarDate today = Today();
-  EXPECT_EQ(today.month, 2);
-  EXPECT_EQ(today.day, 11);
+  EXPECT_EQ(today.year, c.yearAfter);
+  EXPECT_EQ(today.month, c.monthAfter);
+  EXPECT_EQ(today.day, c.dayAfter);
   pc::StopMachine();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TimerRemovalRule,
+    ::testing::Values(
+        // 10,000 * 10 / 77 = 1,298: 1,573,298 is one day of 1,573,064 and 234.
+        RemovalCase{"OneDayIntoALeapDay", 1'572'000, 2024, 2, 28, 10'000, 235, 2024, 2, 29},
+        RemovalCase{"WithinOneDayOnlyTheTicksMove", 1000, 2023, 12, 31, 770, 1000 + 100 + 1, 2023,
+                    12, 31},
+        // 500,000,000 * 10 / 77 = 64,935,064 = 41 days of 1,573,064 and
+        // 439,440: the product is not wrapped at 32 bits.
+        RemovalCase{"ALongRunDoesNotWrapTheProduct", 0, 2023, 1, 1, 500'000'000, 439'441, 2023, 2,
+                    11}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TimerRemovalTest, TheRuleAppliedToAGivenStart) {
   pc::StartMachine({});
