@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "engine/controls_file.h"
 #include "engine/graphics_params.h"
@@ -15,6 +16,7 @@
 #include "engine/mouse_input.h"
 #include "engine/page_flip.h"
 #include "engine/weapon_class.h"
+#include "engine/weapon_select.h"
 #include "platform/headless/script.h"
 #include "platform/machine.h"
 #include "tests/engine/cached_picture_support.h"
@@ -317,5 +319,47 @@ TEST_F(PointerAndStickTest, HeldWeaponKeySelectsOnceAndRedrawsTheCountOnEveryPol
   ControlsRecord = saved;
   ReleaseKeyboardStatics();
 }
+
+// The cycling of the right mouse button and the second stick button: the
+// next slot after the selected one, wrapping, whose weapon has ammunition;
+// the selected slot itself comes last.
+struct CyclingCase {
+  const char* name;
+  int32_t counts[4];
+  int8_t selected;
+  bool moves;
+  int8_t expected;
+};
+
+class WeaponCycling : public PointerAndStickTest,
+                      public ::testing::WithParamInterface<CyclingCase> {};
+
+TEST_P(WeaponCycling, TakesTheNextArmedSlot) {
+  const CyclingCase c = GetParam();
+  Counts(c.counts[0], c.counts[1], c.counts[2], c.counts[3]);
+  SelectWeapon(c.selected);
+  SelectPage(0);
+  std::memset(pc::Linear(pc::kVideoMemory), 7, 320 * 20);
+  SelectPage(DrawingPage);
+  EXPECT_EQ(SelectNextArmedWeapon(), c.moves);
+  EXPECT_EQ(GetSelectedWeapon(), c.expected);
+  for (int32_t slot = 0; slot < 4; ++slot) {
+    const uint8_t marker = Screen(WeaponSlotTable[slot][SlotStatusBarX] - 37 + 5, 5);
+    uint8_t expected = 7;  // untouched
+    if (c.moves && slot == c.expected) expected = 99;
+    else if (c.moves && slot == c.selected) expected = 98;
+    EXPECT_EQ(marker, expected) << "slot " << slot;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WeaponCycling,
+    ::testing::Values(CyclingCase{"NextOne", {5, 5, 5, 5}, 0, true, 1},
+                      CyclingCase{"SkipsEmpty", {5, 0, 0, 5}, 0, true, 3},
+                      CyclingCase{"WrapsAround", {5, 0, 0, 5}, 3, true, 0},
+                      CyclingCase{"NegativeCountsAreEmpty", {-1, 0, 4, -3}, 3, true, 2},
+                      CyclingCase{"TheSelectedAloneStays", {0, 0, 4, 0}, 2, true, 2},
+                      CyclingCase{"NothingArmed", {0, 0, 0, 0}, 1, false, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
