@@ -129,6 +129,11 @@ void StopMachine() {
 
 bool MachineRunning() { return detail::M().running; }
 
+const char* BackendName() {
+  const detail::Machine& m = detail::M();
+  return m.running && m.backend ? m.backend->Name() : "";
+}
+
 int CreateSharedMemory() {
   int fd = memfd_create("kdz-real-mode", 0);  // no close-on-exec: children inherit it
   if (fd < 0) return -1;

@@ -104,6 +104,8 @@ void StartMachine(const MachineOptions& options = {});
 // back to the machine's own, the real-mode services are dropped.
 void StopMachine();
 bool MachineRunning();
+// Name of the running machine's backend ("headless", "sdl"), or "".
+const char* BackendName();
 
 // For a launcher: creates the 1 MiB real-mode memory as a shared-memory
 // object whose descriptor child processes inherit (pass it to the child,

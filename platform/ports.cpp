@@ -72,13 +72,15 @@ uint64_t NextTickTime() { return TickTime(M().pitCount + 1); }
 
 uint64_t NextKeyTime() {
   const Machine& m = M();
-  if (m.keyQueue.empty() || m.keyIrq) return kNever;
+  // The controller holds the next byte while the last one waits for its
+  // interrupt or that interrupt is still being served.
+  if (m.keyQueue.empty() || m.keyIrq || m.inService[1]) return kNever;
   return m.keyNextAt;
 }
 
 void KeyByteDue() {
   Machine& m = M();
-  if (m.keyQueue.empty() || m.keyIrq) return;
+  if (m.keyQueue.empty() || m.keyIrq || m.inService[1]) return;
   m.keyData = m.keyQueue.front();
   m.keyQueue.pop_front();
   m.keyIrq = true;
@@ -128,9 +130,11 @@ uint8_t In(uint16_t port) {
       if (m.pitAccess != 3 || !m.pitReadHigh) m.pitLatched = false;
       return byte;
     }
-    case 0x60:
+    case 0x60: {
+      uint8_t data = m.keyData;  // the byte latched now; the read then takes its time
       detail::ChargeBusRead();
-      return m.keyData;
+      return data;
+    }
     case 0x201:
       detail::ChargeBusRead();
       return detail::GamePort();

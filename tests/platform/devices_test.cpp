@@ -1,7 +1,9 @@
 // Keyboard controller, retrace, DAC, video modes and the BIOS/DOS services.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "platform/headless/script.h"
@@ -41,6 +43,25 @@ TEST_F(DevicesTest, KeyboardBytesOnePerInterruptInOrderNoneLost) {
   }
   EXPECT_EQ(g_bytes, sent);
   EXPECT_EQ(interrupts, sent.size());
+}
+
+void SlowKeyboard() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(3));  // the host is slow
+  g_bytes.push_back(pc::In(0x60));
+  std::this_thread::sleep_for(std::chrono::milliseconds(3));
+  pc::In(0x60);  // reading again is a wait point too
+  pc::Out(0x20, 0x20);
+}
+
+TEST(KeyboardRealTimeTest, BytesKeepTheirOrderWhenTheHandlerIsSlow) {
+  pc::StartMachine({.realTime = true});
+  pc::SetVect(9, SlowKeyboard);
+  g_bytes.clear();
+  const std::vector<uint8_t> sent = {0xE0, 0x48, 0xE0, 0xC8, 0x1E, 0x9E};
+  for (uint8_t b : sent) pc::headless::KeyByteAt(pc::Now(), b);
+  for (int i = 0; i < 1000 && g_bytes.size() < sent.size(); ++i) pc::Idle();
+  EXPECT_EQ(g_bytes, sent);
+  pc::StopMachine();
 }
 
 TEST_F(DevicesTest, KeyboardBytesWaitWhileInterruptsDisabled) {
