@@ -42,7 +42,15 @@ uint64_t NextEventTime() {
 void AdvanceTo(uint64_t target) {
   Machine& m = M();
   if (!m.running) return;
-  if (m.realTime && m.backend) m.backend->Poll(m.now, Sink());
+  if (m.realTime && m.backend) {
+    // Host input is fetched at most once a millisecond: port-polling loops
+    // pass through here on every read.
+    uint64_t host = HostNow();
+    if (host - m.lastHostPoll >= kHostPollNs) {
+      m.lastHostPoll = host;
+      m.backend->Poll(m.now, Sink());
+    }
+  }
   for (;;) {
     uint64_t tick = NextTickTime();
     uint64_t script = ScriptTime();
@@ -101,6 +109,7 @@ void Idle() {
   uint64_t host = detail::HostMachineTime();
   if (next > host && m.backend) m.backend->Wait(next - host);
   host = detail::HostMachineTime();
+  m.lastHostPoll = 0;  // whatever woke the wait is fetched now
   detail::AdvanceTo(std::max(m.now, host));  // everything due by now, however late
 }
 

@@ -18,6 +18,7 @@ constexpr uint64_t kBusReadNs = 1000;          // one polled port read (ISA bus)
 constexpr uint64_t kKeyByteNs = 1000000;       // spacing of keyboard bytes (1 ms)
 constexpr uint32_t kTicksPerDay = 0x1800B0;    // BIOS ticks in 24 hours
 constexpr uint64_t kNever = UINT64_MAX;
+constexpr uint64_t kHostPollNs = 1000000;    // real time: host input fetched at most this often
 constexpr uint64_t kMaxLagNs = 500000000;    // real time: most the machine may lag the host
 
 // Retrace: the refresh runs at 70 Hz; bit 3 of 3DAh is set for the
@@ -43,6 +44,7 @@ struct Machine {
   bool program = false;
   uint64_t now = 0;                 // machine time, ns since start
   uint64_t hostStart = 0;           // host monotonic ns at start (real time)
+  uint64_t lastHostPoll = 0;        // host time input was last fetched
   std::unique_ptr<Backend> backend;
 
   // Memory
