@@ -204,9 +204,7 @@ int32_t Animation::CopyPixels(Frame* frame, int32_t w, int32_t h, const uint8_t*
 
 void Animation::MakeFrames(int32_t n) {
   if (n < 0) n = 0;
-  const int32_t start = frames.count;
-  frames.Grow(n);
-  for (int32_t i = start; i < frames.count; ++i) frames[i] = new Frame;
+  frames.GrowWithNew(n);
   frameCount = n;
 }
 

@@ -34,6 +34,15 @@ class GrowableArray {
     count += n;
   }
 
+  // For arrays of pointers: grows by n cells and fills each new cell with a
+  // new object made by its default constructor; n <= 0 does nothing.
+  void GrowWithNew(int32_t n)
+    requires std::is_pointer_v<T>
+  {
+    const int32_t first = count;
+    Grow(n);
+    for (int32_t i = first; i < count; ++i) cells[i] = new std::remove_pointer_t<T>();
+  }
   // Address of cell i; the caller keeps 0 <= i < count.
   T* At(int32_t i) { return cells + i; }
   const T* At(int32_t i) const { return cells + i; }

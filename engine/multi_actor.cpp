@@ -35,13 +35,9 @@ void MultiActor::Clear() {
 
 int32_t MultiActor::CreateActors(int32_t n) {
   if (n < 0) n = 0;
-  const int32_t firstActor = actors.count;
-  actors.Grow(n);
-  for (int32_t i = firstActor; i < actors.count; ++i) actors[i] = new SingleActor;
+  actors.GrowWithNew(n);
   actorsInUse = n;
-  const int32_t firstRank = rankEntries.count;
-  rankEntries.Grow(n);
-  for (int32_t i = firstRank; i < rankEntries.count; ++i) rankEntries[i] = new DisplayRank;
+  rankEntries.GrowWithNew(n);
   return 0;
 }
 

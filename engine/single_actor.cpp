@@ -40,10 +40,7 @@ SingleActor::~SingleActor() {
 }
 
 void SingleActor::AllocateInputRows() {
-  inputRows.Grow(kStateCount);
-  for (int32_t i = inputRows.count - kStateCount; i < inputRows.count; ++i) {
-    inputRows[i] = new OnOffMovement;
-  }
+  inputRows.GrowWithNew(kStateCount);
   for (int32_t& count : acceptedInputs) count = 0;
   rowsMade = 1;
 }

@@ -60,4 +60,27 @@ TEST(GrowableArrayTest, ReleaseEmptiesAndFrees) {
   EXPECT_EQ(array.Append(6), 0);
 }
 
+TEST(GrowableArrayTest, GrowWithNewFillsOnlyTheNewCells) {
+  struct Item {
+    int32_t value = 7;
+  };
+  GrowableArray<Item*> array;
+  Item kept;
+  array.Append(&kept);
+  EXPECT_EQ(array.count, 10);
+  array.GrowWithNew(0);
+  array.GrowWithNew(-3);
+  EXPECT_EQ(array.count, 10);
+  array.GrowWithNew(3);
+  ASSERT_EQ(array.count, 13);
+  EXPECT_EQ(array[0], &kept);
+  for (int32_t i = 1; i < 10; ++i) EXPECT_EQ(array[i], nullptr) << i;
+  for (int32_t i = 10; i < 13; ++i) {
+    ASSERT_NE(array[i], nullptr) << i;
+    EXPECT_EQ(array[i]->value, 7);
+    for (int32_t k = 10; k < i; ++k) EXPECT_NE(array[i], array[k]);
+  }
+  for (int32_t i = 10; i < 13; ++i) delete array[i];
+}
+
 }  // namespace
