@@ -224,6 +224,40 @@ TEST_F(KdzProgramTest, AFatalErrorInPlayEndsWith255AndLeavesTheMachineCleanly) {
   EXPECT_EQ(r.positionState[0], kPositionCompleted) << "the won challenge was recorded before";
 }
 
+TEST_F(KdzProgramTest, AtTheBypassThresholdF2PassesTheChallengeWithoutCompletingIt) {
+  WriteImages();
+  WriteScreens(1);
+  // Slot 1 already named, with the first challenge's bypass threshold of
+  // lost attempts behind it.
+  {
+    PlayerRecord named = FreshPlayerRecord();
+    std::strcpy(named.playerName, "A");
+    named.lastPosition = 0;
+    named.positionTries[0] = 5;
+    uint8_t bytes[kPlayerRecordBytes];
+    std::ofstream file(dir_ / "hahork!.zup", std::ios::binary);
+    EncodePlayerRecord(named, bytes);
+    file.write(reinterpret_cast<const char*>(bytes), kPlayerRecordBytes);
+    EncodePlayerRecord(FreshPlayerRecord(), bytes);
+    for (int s = 1; s < 9; ++s) file.write(reinterpret_cast<const char*>(bytes), kPlayerRecordBytes);
+  }
+  // The name is kept with Enter, RESUME LAST GAME is chosen, and F2 starts
+  // every challenge and answers the bypass page.
+  std::vector<std::string> keys = {"100 press 1", "200 press enter", "300 press enter"};
+  for (int t = 400; t < 16000; t += 50) keys.push_back(std::to_string(t) + " press f2");
+  WriteScript(keys);
+  const Outcome run = Start({kGameGuardWord});
+  EXPECT_EQ(run.code, 0);
+  PlayerRecord r;
+  const auto b = Records();
+  ASSERT_EQ(b.size(), 4896u);
+  DecodePlayerRecord(b.data(), r);
+  EXPECT_STREQ(r.playerName, "A");
+  EXPECT_EQ(r.positionState[0], kPositionReached) << "passed, not completed";
+  EXPECT_EQ(r.positionTries[0], 5);
+  for (int p = 1; p < 5; ++p) EXPECT_EQ(r.positionState[p], kPositionCompleted) << p;
+}
+
 TEST_F(KdzProgramTest, EscInAChallengeGoesBackToTheMenu) {
   WriteImages();
   WriteScreens(599);
