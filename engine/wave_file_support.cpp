@@ -38,6 +38,14 @@ void ClearSoundTable() {
   for (int32_t& handle : SoundTable) handle = -1;
 }
 
+// Frees every listed effect and empties its cell; the cells stay.
+void DeleteEffects(GrowableArray<SingleWaveFileData*>& effects) {
+  for (int32_t i = 0; i < effects.count; ++i) {
+    delete effects[i];
+    effects[i] = nullptr;
+  }
+}
+
 }  // namespace
 
 void InitEffectOffsets() {
@@ -61,18 +69,10 @@ WaveFileSupport::WaveFileSupport() {
 }
 
 WaveFileSupport::~WaveFileSupport() {
-  if (EffectsOn()) {
-    for (int32_t i = 0; i < effects.count; ++i) {
-      delete effects[i];
-      effects[i] = nullptr;
-    }
-    ClearSoundTable();
-  }
-  // Whatever is still listed (effects switched off meanwhile) is freed too.
-  for (int32_t i = 0; i < effects.count; ++i) {
-    delete effects[i];
-    effects[i] = nullptr;
-  }
+  // Whatever is still listed is freed, also when effects were switched off
+  // meanwhile; the table of handles is cleared only with effects on.
+  DeleteEffects(effects);
+  if (EffectsOn()) ClearSoundTable();
   effects.Release();
 }
 
@@ -155,9 +155,6 @@ void WaveFileSupport::UnloadEffect(int32_t handle) {
 
 void WaveFileSupport::UnloadAllEffects() {
   if (!EffectsOn()) return;
-  for (int32_t i = 0; i < effects.count; ++i) {
-    delete effects[i];
-    effects[i] = nullptr;
-  }
+  DeleteEffects(effects);
   ClearSoundTable();
 }
