@@ -329,3 +329,61 @@ TEST_F(WeaponTest, OfTwoWallsTheShotKeepsTheOneNearerWhereItCameFrom) {
 
 }  // namespace
 }  // namespace play_test
+
+namespace play_test {
+namespace {
+
+TEST_F(WeaponTest, EveryAttemptLoadsTheAmmunitionCrosswiseAndSelectsTheFirstArmedWeapon) {
+  TestScreen screen;
+  heroine = screen.Add(kPela, 100, 100, 5, {4, 0, 0, 7, 0});
+  Load(screen);
+  EXPECT_EQ(weapons[3].GetCount(), 7);
+  EXPECT_EQ(weapons[2].GetCount(), 0);
+  EXPECT_EQ(GetSelectedWeapon(), 3);
+  weapons[1].SetSingleShot(0);
+  SelectWeapon(1);
+  NewAttempt();
+  EXPECT_EQ(weapons[1].singleShot, 1);
+  EXPECT_EQ(GetSelectedWeapon(), 3);
+  // Nothing armed: the first weapon.
+  weapons[3].SetCount(0);
+  TestScreen bare;
+  SelectWeapon(2);
+  delete scene;
+  scene = nullptr;
+  std::fclose(screenFile);
+  screenFile = nullptr;
+  heroine = bare.Heroine(100, 100, 4);
+  Load(bare);
+  EXPECT_EQ(GetSelectedWeapon(), 0);
+}
+
+TEST_F(WeaponTest, ThePoolsFillTheSlotsAfterTheFlashAndEveryShotStartsParked) {
+  LoadWith({0, 0, 0, 0});
+  int32_t slot = heroine + 2;
+  for (int32_t m = 0; m < kWeaponCount; ++m) {
+    EXPECT_EQ(weapons[m].poolList.count, WeaponSlotTable[m][SlotPoolSize]);
+    for (int32_t k = 0; k < WeaponSlotTable[m][SlotPoolSize]; ++k, ++slot) {
+      EXPECT_EQ(weapons[m].poolList[k]->actor, slot);
+      EXPECT_EQ(weapons[m].poolList[k]->ready, 1);
+      SingleActor* shot = Actor(slot);
+      EXPECT_EQ(shot->GetState(), 1);
+      EXPECT_EQ(shot->hidden, 1);
+      EXPECT_EQ(shot->frozen, 1);
+      EXPECT_EQ(shot->GetX(), 300);
+      EXPECT_EQ(shot->GetY(), 65);
+    }
+  }
+  EXPECT_EQ(slot, heroine + 57);
+  EXPECT_EQ(weapons[0].hitsPerShot, 1);
+  EXPECT_EQ(weapons[1].hitsPerShot, 2);
+  EXPECT_EQ(weapons[2].hitsPerShot, 200);
+  EXPECT_EQ(weapons[3].hitsPerShot, 200);
+  SingleActor* flash = Actor(heroine + 1);
+  EXPECT_EQ(flash->GetState(), 2);
+  EXPECT_EQ(flash->GetX(), 93);
+  EXPECT_EQ(flash->GetY(), 102);
+}
+
+}  // namespace
+}  // namespace play_test
