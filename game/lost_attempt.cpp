@@ -16,19 +16,13 @@
 #include "engine/timer.h"
 #include "engine/weapon_class.h"
 #include "game/bypass_prompt.h"
+#include "game/page_hand_over.h"
 #include "game/play_state.h"
 #include "game/screen_archive.h"
 #include "game/screen_loader.h"
 #include "platform/machine.h"
 
 namespace {
-
-void HandOverPage() {
-  PageFlags[DrawingPage].ready = 1;
-  PageFlags[DrawingPage].shown = 0;
-  DrawingPage = DrawingPage == 1 ? 2 : 1;
-  while (PageFlags[DrawingPage].ready == 1) pc::Idle();
-}
 
 // What the interlude's screen load may change and the challenge needs back.
 struct ChallengeGlobals {
@@ -128,7 +122,7 @@ void PlayInterlude() {
     CollisionGrid::Reset();
     interlude->Update();
     interlude->Draw();
-    HandOverPage();
+    HandOverDrawnPage();
   }
 
   if (EngineSoundDevice != nullptr) EngineSoundDevice->StopAllSounds();

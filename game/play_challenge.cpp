@@ -25,6 +25,7 @@
 #include "game/help_pause.h"
 #include "game/hints.h"
 #include "game/lost_attempt.h"
+#include "game/page_hand_over.h"
 #include "game/play_state.h"
 #include "game/player_records.h"
 #include "game/screen_drawing.h"
@@ -102,13 +103,6 @@ void LeaveToScreen() {
   Timer::SuspendCallback(FlipTimerSlot);
   SelectPage(0);
   FadeOut();
-}
-
-void HandOverPage() {
-  PageFlags[DrawingPage].ready = 1;
-  PageFlags[DrawingPage].shown = 0;
-  DrawingPage = DrawingPage == 1 ? 2 : 1;
-  while (PageFlags[DrawingPage].ready == 1) pc::Idle();
 }
 
 void ServeHelp(const Challenge& c) {
@@ -209,7 +203,7 @@ AttemptEnd PlayAttempt(const Challenge& c, int32_t& result) {
     if (PauseRequest == 0) ServePause();
     if (HintRequest == 0) ServeHint(c);
     CurrentMultiActor->Draw();
-    HandOverPage();
+    HandOverDrawnPage();
   }
 }
 
