@@ -49,7 +49,6 @@ struct Machine {
 
   // Memory
   int sharedFd = -1;                // mapped from this descriptor, or -1
-  std::map<uint16_t, uint16_t> blocks;  // segment -> paragraphs
 
   // Timer chip channel 0
   uint32_t divisor = 65536;
@@ -153,6 +152,7 @@ InputSink& Sink();
 // Memory (memory.cpp)
 void InitMemory(bool keepContents);
 void ReleaseMemory();
+void InitBlocks();
 bool MapShared(int fd);
 extern const char* const kFontGlyphs[256][8];
 // The 256 glyphs as 8 bytes each (bit 7 leftmost), in code order.

@@ -62,6 +62,7 @@ void InitMemory(bool keepContents) {
   SetRealVector(0x43, 0xF0000000u | (kFontLow - kRomBase));
   SetRealVector(0x1F, 0xF0000000u | (kFontHigh - kRomBase));
   // BIOS data area: 80 columns, colour text mode, 25 rows.
+  InitBlocks();
   uint8_t* mem = g_memory;
   mem[0x449] = 0x03;
   mem[0x44A] = 80;
@@ -85,7 +86,6 @@ void ReleaseMemory() {
     munmap(g_memory, kMemorySize);
     g_memory = g_private;
   }
-  M().blocks.clear();
 }
 
 }  // namespace detail
@@ -104,21 +104,104 @@ void SetRealVector(int n, uint32_t segoff) {
   for (int i = 0; i < 4; ++i) v[i] = uint8_t(segoff >> (8 * i));
 }
 
-uint16_t AllocConventional(uint32_t bytes) {
-  auto& blocks = detail::M().blocks;
-  uint32_t paras = (bytes + 15) / 16;
-  if (paras == 0) paras = 1;
-  if (paras > (detail::kConventionalHigh - detail::kConventionalLow) / 16) return 0;
-  uint32_t seg = detail::kConventionalLow / 16;
-  for (const auto& [s, n] : blocks) {
-    if (s >= seg + paras) break;
-    seg = std::max<uint32_t>(seg, uint32_t(s) + n);
-  }
-  if ((seg + paras) * 16 > detail::kConventionalHigh) return 0;
-  blocks[uint16_t(seg)] = uint16_t(paras);
-  return uint16_t(seg);
+// Conventional memory is kept as DOS keeps it: a chain of 16-byte block
+// headers in the memory itself ('M' for a block with more after it, 'Z'
+// for the last; owner 0 when free; size in paragraphs after the header).
+// Being in the memory, the chain is shared with every process that maps it.
+namespace {
+
+struct BlockHeader {
+  uint8_t kind;
+  uint16_t owner;
+  uint16_t size;
+};
+
+constexpr uint16_t kFirstBlock = detail::kConventionalLow / 16;
+constexpr uint16_t kEndOfBlocks = detail::kConventionalHigh / 16;
+constexpr uint16_t kProgramOwner = 0x0008;
+
+BlockHeader ReadHeader(uint16_t seg) {
+  const uint8_t* p = detail::Memory() + uint32_t(seg) * 16;
+  return {p[0], uint16_t(p[1] | p[2] << 8), uint16_t(p[3] | p[4] << 8)};
 }
 
-void FreeConventional(uint16_t segment) { detail::M().blocks.erase(segment); }
+void WriteHeader(uint16_t seg, const BlockHeader& h) {
+  uint8_t* p = detail::Memory() + uint32_t(seg) * 16;
+  p[0] = h.kind;
+  p[1] = uint8_t(h.owner);
+  p[2] = uint8_t(h.owner >> 8);
+  p[3] = uint8_t(h.size);
+  p[4] = uint8_t(h.size >> 8);
+}
+
+bool Valid(const BlockHeader& h) { return h.kind == 'M' || h.kind == 'Z'; }
+
+// Merges every run of free blocks into one.
+void Coalesce() {
+  uint16_t seg = kFirstBlock;
+  for (;;) {
+    BlockHeader h = ReadHeader(seg);
+    if (!Valid(h) || h.kind == 'Z') return;
+    uint32_t nextSeg = uint32_t(seg) + 1 + h.size;
+    if (nextSeg >= kEndOfBlocks) return;
+    BlockHeader next = ReadHeader(uint16_t(nextSeg));
+    if (!Valid(next)) return;
+    if (h.owner == 0 && next.owner == 0) {
+      h.size = uint16_t(h.size + 1 + next.size);
+      h.kind = next.kind;
+      WriteHeader(seg, h);
+    } else {
+      seg = uint16_t(nextSeg);
+    }
+  }
+}
+
+}  // namespace
+
+namespace detail {
+void InitBlocks() { WriteHeader(kFirstBlock, {'Z', 0, uint16_t(kEndOfBlocks - kFirstBlock - 1)}); }
+}  // namespace detail
+
+uint16_t AllocConventional(uint32_t bytes) {
+  uint32_t paras = std::max<uint32_t>(1, (bytes + 15) / 16);
+  if (paras > 0xFFFF) return 0;
+  uint16_t seg = kFirstBlock;
+  for (;;) {
+    BlockHeader h = ReadHeader(seg);
+    if (!Valid(h)) return 0;  // the chain was overwritten: nothing more can be handed out
+    if (h.owner == 0 && h.size >= paras) {
+      if (h.size > paras) {
+        WriteHeader(uint16_t(seg + 1 + paras), {h.kind, 0, uint16_t(h.size - paras - 1)});
+        h.kind = 'M';
+        h.size = uint16_t(paras);
+      }
+      h.owner = kProgramOwner;
+      WriteHeader(seg, h);
+      return uint16_t(seg + 1);
+    }
+    if (h.kind == 'Z') return 0;
+    uint32_t next = uint32_t(seg) + 1 + h.size;
+    if (next >= kEndOfBlocks) return 0;
+    seg = uint16_t(next);
+  }
+}
+
+void FreeConventional(uint16_t segment) {
+  // Only a block this chain handed out is released; anything else is ignored.
+  for (uint16_t seg = kFirstBlock;;) {
+    BlockHeader h = ReadHeader(seg);
+    if (!Valid(h)) return;
+    if (uint16_t(seg + 1) == segment) {
+      if (h.owner == 0) return;
+      h.owner = 0;
+      WriteHeader(seg, h);
+      Coalesce();
+      return;
+    }
+    uint32_t next = uint32_t(seg) + 1 + h.size;
+    if (h.kind == 'Z' || next >= kEndOfBlocks) return;
+    seg = uint16_t(next);
+  }
+}
 
 }  // namespace pc

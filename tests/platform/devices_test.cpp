@@ -311,6 +311,14 @@ TEST_F(DevicesTest, ConventionalBlocksDoNotOverlapAndAreReused) {
   pc::FreeConventional(a);
   EXPECT_EQ(pc::AllocConventional(500), a);
   EXPECT_EQ(pc::AllocConventional(0x100000), 0);
+  pc::FreeConventional(a + 1);  // not a block: ignored
+  pc::FreeConventional(b);
+  pc::FreeConventional(b);      // twice: ignored
+  pc::FreeConventional(a);
+  // Everything free again and merged: the largest block fits once more.
+  uint16_t big = pc::AllocConventional(500 * 1024);
+  EXPECT_EQ(big, a);
+  EXPECT_EQ(pc::AllocConventional(100 * 1024), 0);
 }
 
 }  // namespace

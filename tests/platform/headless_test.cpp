@@ -250,6 +250,33 @@ TEST(HeadlessTest, SharedMemoryKeepsVectorsAcrossProcesses) {
   close(fd);
 }
 
+TEST(HeadlessTest, ConventionalBlocksAreSharedWithTheOtherProcess) {
+  int fd = pc::CreateSharedMemory();
+  ASSERT_GE(fd, 0);
+  pc::StartMachine({.sharedMemoryFd = fd});
+  const uint16_t mine = pc::AllocConventional(4096);
+  ASSERT_NE(mine, 0);
+  int status = 0;
+  ChildOutput(
+      [fd, mine] {
+        pc::StartMachine({.sharedMemoryFd = fd});
+        uint16_t theirs = pc::AllocConventional(4096);
+        bool apart = theirs != 0 && (theirs >= mine + 256 || theirs + 256 <= mine);
+        pc::StopMachine();
+        _exit(apart ? 0 : 1);
+      },
+      &status);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  // The child's block is still taken; after freeing ours, ours comes back first.
+  uint16_t again = pc::AllocConventional(4096);
+  EXPECT_NE(again, mine);
+  pc::FreeConventional(mine);
+  EXPECT_EQ(pc::AllocConventional(16), mine);
+  pc::StopMachine();
+  close(fd);
+}
+
 TEST(HeadlessTest, SharedMemoryDescriptorOfTheWrongKindIsRefused) {
   std::string path = "/tmp/kdz-short-" + std::to_string(getpid());
   FILE* f = std::fopen(path.c_str(), "w+");
