@@ -265,3 +265,23 @@ void DrawLineFrom(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t colour) 
   GraphicsParams.colour = colour;
   DrawLine();
 }
+
+void SetDacEntryTo(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
+  GraphicsParams.index = index;
+  GraphicsParams.red = red;
+  GraphicsParams.green = green;
+  GraphicsParams.blue = blue;
+  SetDacEntry();
+}
+
+void GetDacEntryInto(uint8_t index, uint8_t rgb[3]) {
+  GraphicsParams.index = index;
+  GraphicsParams.redOut = &rgb[0];
+  GraphicsParams.greenOut = &rgb[1];
+  GraphicsParams.blueOut = &rgb[2];
+  GetDacEntry();
+  // The record keeps no address of the caller's storage.
+  GraphicsParams.redOut = nullptr;
+  GraphicsParams.greenOut = nullptr;
+  GraphicsParams.blueOut = nullptr;
+}

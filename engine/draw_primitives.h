@@ -35,3 +35,7 @@ void BlitKeyedAt(const uint8_t* pixels, int32_t x, int32_t y, int32_t width, int
 void BlitOpaqueAt(const uint8_t* pixels, int32_t x, int32_t y, int32_t width, int32_t height);
 void SaveRectAt(uint8_t* buffer, int32_t x, int32_t y, int32_t width, int32_t height);
 void DrawLineFrom(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t colour);
+// DAC entry `index` = (red, green, blue), 6-bit components.
+void SetDacEntryTo(uint8_t index, uint8_t red, uint8_t green, uint8_t blue);
+// Reads DAC entry `index` into rgb[0..2].
+void GetDacEntryInto(uint8_t index, uint8_t rgb[3]);

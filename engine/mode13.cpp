@@ -70,13 +70,7 @@ Mode13::~Mode13() {
   DrawTarget = VideoMemory();
   if (GraphicsMode == 1) {
     if (ScreenAddress != nullptr && screenSelected) std::memset(VideoMemory(), 0, kPageBytes);
-    for (int32_t i = 0; i < 256; ++i) {
-      GraphicsParams.index = uint8_t(i);
-      GraphicsParams.red = 0;
-      GraphicsParams.green = 0;
-      GraphicsParams.blue = 0;
-      SetDacEntry();
-    }
+    for (int32_t i = 0; i < 256; ++i) SetDacEntryTo(uint8_t(i), 0, 0, 0);
     Text::SetTextMode();
   }
 }
@@ -211,11 +205,7 @@ void LoadPalette(const uint8_t* palette) {
   if (palette == nullptr) return;
   WaitRetraceStart();
   for (int32_t i = 0; i < 256; ++i) {
-    GraphicsParams.index = uint8_t(i);
-    GraphicsParams.red = palette[3 * i];
-    GraphicsParams.green = palette[3 * i + 1];
-    GraphicsParams.blue = palette[3 * i + 2];
-    SetDacEntry();
+    SetDacEntryTo(uint8_t(i), palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]);
   }
 }
 

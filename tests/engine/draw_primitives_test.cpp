@@ -459,6 +459,27 @@ TEST_F(DrawPrimitivesTest, DacEntryReadsBackWhatWasWritten) {
   }
 }
 
+TEST_F(DrawPrimitivesTest, DacArgumentFormsMatchTheRecordForms) {
+  const uint8_t entries[][4] = {{0, 1, 2, 3}, {17, 63, 0, 31}, {255, 10, 20, 30}};
+  for (const auto& e : entries) SetDacEntryTo(e[0], e[1], e[2], e[3]);
+  for (const auto& e : entries) {
+    uint8_t r = 99, g = 99, b = 99;
+    GraphicsParams.index = e[0];
+    GraphicsParams.redOut = &r;
+    GraphicsParams.greenOut = &g;
+    GraphicsParams.blueOut = &b;
+    GetDacEntry();
+    EXPECT_EQ(std::vector<uint8_t>({r, g, b}), std::vector<uint8_t>({e[1], e[2], e[3]}));
+    uint8_t rgb[3] = {99, 99, 99};
+    GetDacEntryInto(e[0], rgb);
+    EXPECT_EQ(std::vector<uint8_t>(rgb, rgb + 3), std::vector<uint8_t>({e[1], e[2], e[3]}));
+    // The record is left without the address of the caller's storage.
+    EXPECT_EQ(GraphicsParams.redOut, nullptr);
+    EXPECT_EQ(GraphicsParams.greenOut, nullptr);
+    EXPECT_EQ(GraphicsParams.blueOut, nullptr);
+  }
+}
+
 TEST(RowOffsetTableTest, RowsAre320BytesApart) {
   EXPECT_EQ(RowOffsetTable[0], 0);
   EXPECT_EQ(RowOffsetTable[1], 320);
