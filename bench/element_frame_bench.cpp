@@ -1,0 +1,194 @@
+// One frame of a full screen of the main road's elements, built from screen
+// records by the loader's two passes with the real element builders: the
+// heroine walking to and fro and firing every weapon, 36 creatures walking
+// between walls (shot, puddled, re-forming), walls, a running clock, the goal
+// counter, a finish and a finish pad. A frame is what the play loop does:
+// the player control, the update, the collision pass and the draw pass.
+// items_per_second is frames per second of CPU.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "elements/characters/main_road_elements.h"
+#include "elements/characters/player_control.h"
+#include "elements/fixtures/goal_counter.h"
+#include "engine/animation.h"
+#include "engine/collision_grid.h"
+#include "engine/game_services.h"
+#include "engine/graphics_params.h"
+#include "engine/input_devices.h"
+#include "engine/multi_actor.h"
+#include "engine/pud_archive.h"
+#include "engine/weapon_class.h"
+#include "game/element_type_table.h"
+#include "game/play_state.h"
+#include "game/screen_archive.h"
+#include "game/screen_loader.h"
+#include "platform/machine.h"
+#include "tests/fixtures/image_archive_builder.h"
+#include "tests/fixtures/screen_archive_builder.h"
+
+namespace {
+
+constexpr int32_t kScreen = 49;
+
+// Nothing is lost in the benchmark: creatures reaching her do not end it.
+class BenchServices : public GameServices {
+ public:
+  [[noreturn]] void FatalError(const char* text, int32_t) override {
+    std::fprintf(stderr, "%s\n", text != nullptr ? text : "");
+    std::_Exit(255);
+  }
+  [[noreturn]] void ExitProgram(int32_t code) override { std::_Exit(int(code)); }
+  int32_t LoseAttempt(int32_t) override {
+    ++caught;
+    return -1;
+  }
+  void StepGoalCounter(int8_t step) override { ::StepGoalCounter(step); }
+  void ChallengeWon() override {}
+  void DrawCounter(int32_t, int32_t) override {}
+  int32_t SoundHandle(int32_t) override { return -1; }
+  int32_t PlayEffect(int32_t) override { return 0; }
+  int32_t GraphicsMode() override { return 1; }
+  void OpenAlert(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, const char*,
+                 int32_t) override {}
+
+  int64_t caught = 0;
+};
+
+// The player: walks right and left in turns of 40 frames, pulls the
+// trigger every other frame and changes weapon every 8 frames.
+class Player : public InputProcessControl {
+ public:
+  int32_t Poll() override {
+    InputFlags[(frame / 40) % 2 == 0 ? InputRight : InputLeft] = 0;
+    if (frame % 2 == 0) InputFlags[InputFire] = 0;
+    return 0;
+  }
+  int32_t GetType() override { return 99; }
+  const char* GetName() override { return "bench player"; }
+  int32_t GetState() override { return kDevicePolled; }
+  void SetState(int32_t) override {}
+  int32_t Enable() override { return 0; }
+  int32_t Disable() override { return 0; }
+  void UnmaskInput(int32_t) override {}
+  void MaskInput(int32_t) override {}
+  void ResetLatches() override {}
+
+  int64_t frame = 0;
+};
+
+class FullScreen {
+ public:
+  FullScreen() : page(kPageBytes, 0) {
+    ClearAnimationCache();
+    ImageArchiveFile = ImageArchiveBuilder::FromAnimationTable().OpenStream();
+    EngineWeapons = weapons;
+    GunkPoolList = &gunkPool;
+    SetGameServices(&services);
+    InitHeroineSlotCount();
+    RegisterMainRoadElements();
+
+    ScreenBuilder screen;
+    screen.Scenery(0, 0, 268, 0, 0);  // the backdrop
+    screen.Object(30, 150, 70, 5, {3, 999, 999, 999, 999});  // the heroine, her shots meeting the middle walls
+    for (int32_t row = 0; row < 3; ++row) {
+      const int32_t y = 20 + row * 60;
+      screen.Object(62, 8, y - 12, 3, {});
+      screen.Object(62, 308, y - 12, 3, {});
+      screen.Object(38, 100 + row * 40, y + 10, 3, {});
+      for (int32_t k = 0; k < 12; ++k) screen.Object(32, 16 + k * 24, y + 13, 4, {k % 2 == 0 ? 1 : 2});
+    }
+    screen.Object(5, 140, 2, 0, {599, 22});
+    screen.Object(28, 0, 0, 1, {1000});
+    screen.Object(17, 0, 110, 2, {2});
+    screen.Object(18, 60, 115, 2, {});
+    ScreenArchiveBuilder archive;
+    archive.Screen(kScreen, screen);
+    ScreenDataFile = archive.OpenStream();
+
+    const int32_t count = ReadScreenSlotCount(kScreen);
+    scene = new MultiActor;
+    CurrentMultiActor = scene;
+    scene->CreateActors(count);
+    scene->messageTables.Grow(count);
+    GoalCounterSlot = -1;
+    init_Screen_actors(scene, kScreen);
+    ResetScreenActors(scene, kScreen);
+    DrawTarget = page.data();
+  }
+
+  ~FullScreen() {
+    DrawTarget = nullptr;
+    CurrentMultiActor = nullptr;
+    delete scene;
+    ClearAnimationCache();
+    for (WeaponClass& w : weapons) ClearPoolList(&w.poolList);
+    EngineWeapons = nullptr;
+    GunkPoolList = nullptr;
+    SetGameServices(nullptr);
+    std::fclose(ScreenDataFile);
+    ScreenDataFile = nullptr;
+    std::fclose(ImageArchiveFile);
+    ImageArchiveFile = nullptr;
+    HeroineSlot = kNoHeroine;
+    GoalCounterSlot = -1;
+  }
+
+  void Frame() {
+    ++player.frame;
+    // Never out of ammunition, so the shots keep flying.
+    for (WeaponClass& w : weapons) {
+      if (w.GetCount() < 100) {
+        shotsFired += 999 - w.GetCount();
+        w.SetCount(999);
+      }
+    }
+    if (player.frame % 8 == 0) SelectWeapon(int8_t((player.frame / 8) % kWeaponCount));
+    ProcessPlayerInput();
+    CollisionGrid::Reset();
+    scene->Update();
+    CollisionGrid::SendTouches();
+    scene->Draw();
+  }
+
+  int32_t Actors() const { return scene->actorsInUse; }
+  int64_t ShotsFired() const {
+    int64_t n = shotsFired;
+    for (const WeaponClass& w : weapons) n += 999 - w.GetCount();
+    return n;
+  }
+
+  BenchServices services;
+  Player player;
+
+ private:
+  WeaponClass weapons[kWeaponCount];
+  PoolList gunkPool;
+  MultiActor* scene = nullptr;
+  std::vector<uint8_t> page;
+  int64_t shotsFired = 0;
+};
+
+void BM_MainRoadFrame(benchmark::State& state) {
+  pc::StartMachine({});
+  {
+    FullScreen screen;
+    for (int32_t k = 0; k < 200; ++k) screen.Frame();  // into the steady state
+    for (auto _ : state) {
+      screen.Frame();
+      benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["actors"] = screen.Actors();
+    state.counters["shots_fired_per_frame"] = benchmark::Counter(
+        double(screen.ShotsFired()) / double(state.iterations() + 200));
+  }
+  pc::StopMachine();
+}
+BENCHMARK(BM_MainRoadFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
