@@ -114,10 +114,7 @@ TEST_F(EngineStartTest, WithSoundOnTheKitIsBroughtUpAndServedEveryTick) {
   StartEngine();
   const std::vector<uint16_t> startOps = kit.Ops();
   ASSERT_EQ(startOps, (std::vector<uint16_t>{2, 3, 7, 6, 5}));
-  pc::SoundKitHardwareRequest request = kit.Seen<pc::SoundKitHardwareRequest>(0);
-  EXPECT_EQ(request.port, 0x220);
-  EXPECT_EQ(request.dma, 1);
-  EXPECT_EQ(request.irq, 7);
+  EXPECT_EQ(kit.SeenHardware(0), (std::vector<uint32_t>{0x220, 1, 7}));
   pc::SoundKitSettings settings = kit.Seen<pc::SoundKitSettings>(1);
   EXPECT_EQ(settings.useMusic, 1);
   EXPECT_EQ(settings.useDigitized, 8);
@@ -139,12 +136,8 @@ TEST_F(EngineStartTest, OverridesGoToTheKitInsteadOfTheTables) {
   WriteFile("dodooby", "0 2 2 4 1 75 77 72 80 57 63 64 65 66 48 25 240 5 -1");
   FakeSoundKit kit(0x60);
   StartEngine();
-  pc::SoundKitHardwareRequest request;
   ASSERT_FALSE(kit.calls.empty());
-  request = kit.Seen<decltype(request)>(0);
-  EXPECT_EQ(request.port, 0x240);
-  EXPECT_EQ(request.dma, 5);
-  EXPECT_EQ(request.irq, 7);
+  EXPECT_EQ(kit.SeenHardware(0), (std::vector<uint32_t>{0x240, 5, 7}));
   StopEngine();
 }
 

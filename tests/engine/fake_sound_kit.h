@@ -49,6 +49,12 @@ class FakeSoundKit {
     return ops;
   }
 
+  // The port, DMA channel and IRQ of the hardware request that call i saw.
+  std::vector<uint32_t> SeenHardware(size_t i) const {
+    const auto request = Seen<pc::SoundKitHardwareRequest>(i);
+    return {uint32_t(request.port), uint32_t(request.dma), uint32_t(request.irq)};
+  }
+
   // The record that call i found in conventional memory.
   template <typename Record>
   Record Seen(size_t i) const {

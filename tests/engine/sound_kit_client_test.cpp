@@ -103,10 +103,7 @@ TEST_F(SoundKitClientTest, ArgumentsAndImagesReachTheKitThroughConventionalMemor
   EXPECT_EQ(SoundKitStopSound(10), 1);
 
   ASSERT_EQ(kit.Ops(), (std::vector<uint16_t>{2, 3, 7, 6, 8, 13}));
-  pc::SoundKitHardwareRequest seen = kit.Seen<pc::SoundKitHardwareRequest>(0);
-  EXPECT_EQ(seen.port, 0x220);
-  EXPECT_EQ(seen.dma, 1);
-  EXPECT_EQ(seen.irq, 7);
+  EXPECT_EQ(kit.SeenHardware(0), (std::vector<uint32_t>{0x220, 1, 7}));
   pc::SoundKitSettings seenSettings = kit.Seen<pc::SoundKitSettings>(1);
   EXPECT_EQ(seenSettings.useDigitized, 8);
   EXPECT_EQ(seenSettings.playbackRate, 8000);
