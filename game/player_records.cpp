@@ -6,8 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/alert.h"
-#include "engine/engine_start.h"
+#include "engine/game_services.h"
 #include "platform/dos_file.h"
 
 const char* const PlayerFileName = ".\\hahork!.zup";
@@ -46,34 +45,46 @@ void CopyName(char* to, const char* from) {
 }
 
 // The file errors of the game are shown as a message box and a closing
-// "<ANY INPUT>" box; without the engine's boxes nothing is shown.
-void ReportFileError(const char* message) {
-  if (EngineAlert == nullptr) return;
-  EngineAlert->Open(10, 40, 20, 10, 12, 15, 18, 90, message, 1);
-  EngineAlert->Open(200, 170, 15, 6, 12, 15, 18, 90, "<ANY INPUT>", 0);
+// "<ANY INPUT>" box.
+void ShowFileError(const char* message) {
+  Services().OpenAlert(10, 40, 20, 10, 12, 15, 18, 90, message, 1);
+  Services().OpenAlert(200, 170, 15, 6, 12, 15, 18, 90, "<ANY INPUT>", 0);
 }
+
+// Writes come after every lost attempt: a file that stays unwritable is
+// reported once, and again only after a write has worked in between.
+bool writeFailureShown = false;
+
+void ReportWriteError(const char* message) {
+  if (writeFailureShown) return;
+  writeFailureShown = true;
+  ShowFileError(message);
+}
+
+void ReportFileError(const char* message) { ShowFileError(message); }
 
 bool ValidSlot(int32_t slot) { return slot >= 0 && slot < kPlayerSlots; }
 
 int32_t WriteSlot(int32_t slot, const PlayerRecord& record) {
   if (!ValidSlot(slot)) {
-    ReportFileError("Unable to write player record!");
+    ReportWriteError("Unable to write player record!");
     return 1;
   }
   uint8_t bytes[kPlayerRecordBytes];
   EncodePlayerRecord(record, bytes);
   FILE* file = pc::DosOpen(PlayerFileName, "rb+");
   if (file == nullptr) {
-    ReportFileError("Unable to open player file!");
+    ReportWriteError("Unable to open player file!");
     return 1;
   }
   bool ok = std::fseek(file, long(slot) * kPlayerRecordBytes, SEEK_SET) == 0 &&
             std::fwrite(bytes, kPlayerRecordBytes, 1, file) == 1;
   if (std::fclose(file) != 0) ok = false;
   if (!ok) {
-    ReportFileError("Unable to write player record!");
+    ReportWriteError("Unable to write player record!");
     return 1;
   }
+  writeFailureShown = false;
   return 0;
 }
 

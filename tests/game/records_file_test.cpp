@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/game_services.h"
 #include "game/player_records.h"
 
 namespace {
@@ -135,6 +136,49 @@ TEST_F(RecordsFileTest, AMissingFileIsReportedNotCreatedByAWrite) {
   EXPECT_FALSE(fs::exists(File()));
   EXPECT_EQ(WritePlayerRecord(9, &r), 1);
   EXPECT_EQ(ReadPlayerRecord(-1, &r), 1);
+}
+
+// Records the alert boxes opened.
+class AlertRecorder : public GameServices {
+ public:
+  [[noreturn]] void FatalError(const char*, int32_t) override { std::abort(); }
+  [[noreturn]] void ExitProgram(int32_t) override { std::abort(); }
+  int32_t LoseAttempt(int32_t) override { return 53; }
+  void StepGoalCounter(int8_t) override {}
+  void ChallengeWon() override {}
+  void DrawCounter(int32_t, int32_t) override {}
+  int32_t SoundHandle(int32_t) override { return -1; }
+  int32_t PlayEffect(int32_t) override { return 0; }
+  int32_t GraphicsMode() override { return 1; }
+  void OpenAlert(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, const char* text,
+                 int32_t) override {
+    texts.push_back(text != nullptr ? text : "");
+  }
+  std::vector<std::string> texts;
+};
+
+TEST_F(RecordsFileTest, FailuresAreShownInBoxesAndAnUnwritableFileOnlyOnceInARow) {
+  AlertRecorder alerts;
+  SetGameServices(&alerts);
+  PlayerRecord r = FreshPlayerRecord();
+  EXPECT_EQ(ReadPlayerRecord(0, &r), 1);
+  ASSERT_EQ(alerts.texts.size(), 2u);
+  EXPECT_EQ(alerts.texts[0], "Unable to read player record!");
+  EXPECT_EQ(alerts.texts[1], "<ANY INPUT>");
+  alerts.texts.clear();
+  ASSERT_EQ(CreatePlayerFile(), 0);
+  EXPECT_EQ(WritePlayerRecord(0, &r), 0);
+  fs::remove(File());
+  EXPECT_EQ(WritePlayerRecord(0, &r), 1);
+  EXPECT_EQ(WritePlayerRecord(0, &r), 1);
+  EXPECT_EQ(WritePlayerRecord(0, &r), 1);
+  EXPECT_EQ(alerts.texts.size(), 2u) << "reported once while it keeps failing";
+  ASSERT_EQ(CreatePlayerFile(), 0);
+  EXPECT_EQ(WritePlayerRecord(0, &r), 0);
+  fs::remove(File());
+  EXPECT_EQ(WritePlayerRecord(0, &r), 1);
+  EXPECT_EQ(alerts.texts.size(), 4u) << "a new failure after a good write is reported again";
+  SetGameServices(nullptr);
 }
 
 TEST(PlayerRecordTest, TheListingsSumsStayInRangeWhateverTheFileHolds) {
