@@ -19,7 +19,7 @@ namespace pc {
 namespace {
 
 struct Event {
-  enum Kind { kByte, kMouse, kButtons, kStick, kFire, kShot } kind;
+  enum Kind { kByte, kMouse, kButtons, kStick, kFire, kShot, kClose } kind;
   uint64_t at;
   uint64_t order;  // keeps events of one time in the order given
   int a = 0, b = 0;
@@ -67,6 +67,7 @@ class HeadlessBackend final : public Backend {
     frameLog_.push_back({picture.time, hash});
     if (frames_) {
       std::fprintf(frames_, "%" PRIu64 " %016" PRIx64 "\n", TicksOf(picture.time), hash);
+      std::fflush(frames_);  // kept even when the run is cut short
     }
   }
 
@@ -86,6 +87,10 @@ class HeadlessBackend final : public Backend {
         case Event::kShot:
           if (!Shot(e.path.c_str())) std::fprintf(stderr, "kdz: cannot write %s\n", e.path.c_str());
           break;
+        case Event::kClose:
+          // Like closing the window: the program ends here, the machine is
+          // torn down on the way out.
+          std::exit(e.a);
       }
     }
   }
@@ -201,6 +206,12 @@ bool HeadlessBackend::Load(const std::string& text, std::string* error) {
     } else if (verb == "shot") {
       if (!(in >> e.path)) return Fail(error, number, "file name expected");
       e.kind = Event::kShot;
+      Add(e);
+    } else if (verb == "close") {
+      e.kind = Event::kClose;
+      e.a = 0;
+      if (!(in >> e.a).fail() && (e.a < 0 || e.a > 255)) return Fail(error, number, "exit code 0-255 expected");
+      in.clear();
       Add(e);
     } else {
       return Fail(error, number, "unknown event '" + verb + "'");

@@ -14,6 +14,8 @@
 //   <tick> stick <n> <x> <y>   stick n (0 = A, 1 = B) at x, y from -1 to 1
 //   <tick> fire <b> down|up    game port button b (0-3)
 //   <tick> shot <file.png>     screenshot of what the display shows
+//   <tick> close [code]        ends the program with the exit code (default
+//                              0), as closing the window does
 //
 // <key> is a set-1 make code in hex (0x01-0x7f) or a name: esc,
 // 1-0, minus, equals, backspace, tab, a-z, lbracket, rbracket, enter,

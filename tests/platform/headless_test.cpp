@@ -208,6 +208,22 @@ TEST(HeadlessTest, ProgramEndingInTextModePrintsTheTextScreen) {
   EXPECT_EQ(out, "\n\n   Thanks \u2500\u2500 bye\n");
 }
 
+TEST(HeadlessTest, ScriptCanCloseTheProgram) {
+  int status = 0;
+  std::string out = ChildOutput(
+      [] {
+        pc::StartMachine({.program = true});
+        pc::headless::LoadScript("140 close 7\n");
+        const uint8_t cells[] = {'b', 0x07, 'y', 0x07, 'e', 0x07};
+        std::memcpy(pc::Linear(pc::kTextMemory), cells, sizeof cells);
+        for (;;) pc::Idle();  // a program that would wait for ever
+      },
+      &status);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 7);
+  EXPECT_EQ(out, "bye\n");
+}
+
 TEST(HeadlessTest, ProgramEndingInGraphicsModePrintsNothing) {
   int status = 0;
   std::string out = ChildOutput(
