@@ -4,6 +4,7 @@
 
 #include "elements/characters/heroine.h"
 #include "elements/characters/player_control.h"
+#include "engine/emessage.h"
 #include "engine/input_devices.h"
 #include "engine/keyboard_interrupt.h"
 #include "engine/multi_actor.h"
@@ -177,6 +178,39 @@ TEST_F(HeroineWalkTest, AStartStateSheDoesNotHaveIsNeverEntered) {
   NewAttempt();
   EXPECT_EQ(Her()->GetState(), before);
   EXPECT_EQ(Her()->GetX(), 100);
+}
+
+TEST_F(HeroineWalkTest, InHerShortHoldDirectionsChangeNothingButKeepHerAwake) {
+  TestScreen screen;
+  heroine = screen.Heroine(100, 100, 11);
+  Load(screen);
+  HeroineIdleCounter = 500;
+  Hold({InputRight});
+  EXPECT_EQ(ProcessPlayerInput(), 0);
+  EXPECT_EQ(Her()->GetState(), 11);
+  EXPECT_EQ(HeroineIdleCounter, 0);
+}
+
+namespace {
+int32_t leftMessages = 0;
+int32_t CountLeft() {
+  ++leftMessages;
+  return -1;
+}
+}  // namespace
+
+TEST_F(HeroineWalkTest, AStateTwentyEightTakesLeftAsAMessageEveryFrame) {
+  TestScreen screen;
+  const int32_t taker = screen.Gunk(200, 40, 28);
+  Load(screen);
+  Actor(taker)->SetInputResponse(28, InputLeft, 0);
+  scene->MakeMessages(taker)->GetOrCreateEntry(MsgInputLeft)->Define(
+      "TEST", __LINE__, " ", DefinedMarker, MsgAck, TargetCallAction, &CountLeft);
+  leftMessages = 0;
+  Hold({InputLeft});
+  Frames(3);
+  EXPECT_EQ(leftMessages, 3);
+  EXPECT_EQ(Actor(taker)->GetState(), 28);
 }
 
 TEST_F(HeroineWalkTest, OnlyTheLowByteOfTheStartStateCounts) {

@@ -94,22 +94,51 @@ TEST_F(WeaponTest, FireIsLatchedWhileHerStateIgnoresIt) {
   EXPECT_EQ(weapons[0].GetCount(), 1);
 }
 
-TEST_F(WeaponTest, AllShotsOfAWeaponInFlightFireNothingAtAll) {
-  LoadWith({0, 40, 0, 0});
-  EXPECT_EQ(GetSelectedWeapon(), 1);
-  for (int32_t k = 0; k < 15; ++k) Pull();
-  EXPECT_EQ(weapons[1].GetCount(), 25);
-  EXPECT_EQ(weapons[1].FirstReadyActor(), -1);
+struct PoolCase {
+  int32_t weapon;
+  int32_t poolSize;
+  int32_t fireSound;
+};
+
+class WeaponPoolTest : public WeaponTest, public ::testing::WithParamInterface<PoolCase> {};
+
+TEST_P(WeaponPoolTest, AllShotsOfAWeaponInFlightFireNothingAtAll) {
+  const PoolCase c = GetParam();
+  std::vector<int32_t> ammo = {0, 0, 0, 0};
+  ammo[size_t(c.weapon)] = 40;
+  LoadWith(ammo);
+  EXPECT_EQ(GetSelectedWeapon(), c.weapon);
+  for (int32_t k = 0; k < c.poolSize; ++k) Pull();
+  EXPECT_EQ(weapons[c.weapon].GetCount(), 40 - c.poolSize);
+  EXPECT_EQ(weapons[c.weapon].FirstReadyActor(), -1);
+  EXPECT_EQ(std::count(services.sounds.begin(), services.sounds.end(), c.fireSound), c.poolSize);
   services.sounds.clear();
   Pull();
-  EXPECT_EQ(weapons[1].GetCount(), 25);
+  EXPECT_EQ(weapons[c.weapon].GetCount(), 40 - c.poolSize);
   EXPECT_TRUE(services.sounds.empty());
   // Lost shots come back only with the next attempt.
   Frames(100);
-  EXPECT_EQ(weapons[1].FirstReadyActor(), -1);
+  EXPECT_EQ(weapons[c.weapon].FirstReadyActor(), -1);
   NewAttempt();
-  EXPECT_EQ(weapons[1].FirstReadyActor(), heroine + kFirstShot[1]);
-  EXPECT_EQ(weapons[1].GetCount(), 40);
+  EXPECT_EQ(weapons[c.weapon].FirstReadyActor(), heroine + kFirstShot[c.weapon]);
+  EXPECT_EQ(weapons[c.weapon].GetCount(), 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWeapon, WeaponPoolTest,
+                         ::testing::Values(PoolCase{kFlamer, 30, 39}, PoolCase{kMachineGun, 15, 22},
+                                           PoolCase{kStasisBeam, 5, 47}, PoolCase{kLaserCannon, 5, 20}));
+
+TEST_F(WeaponTest, AnotherWeaponFiresAtOnceWhenItsOwnLatchIsClear) {
+  LoadWith({3, 3, 0, 0});
+  Hold({InputFire});
+  Frame();
+  EXPECT_EQ(weapons[0].GetCount(), 2);
+  SelectWeapon(1);
+  Frame();
+  EXPECT_EQ(weapons[1].GetCount(), 2);
+  SelectWeapon(0);
+  Frame();
+  EXPECT_EQ(weapons[0].GetCount(), 2);
 }
 
 TEST_F(WeaponTest, NoAmmunitionPlaysTheEmptySoundOnly) {
