@@ -77,7 +77,9 @@ void StartMachine(const MachineOptions& options) {
   }
   if (!m.backend) m.backend = MakeHeadlessBackend(fromEnvironment ? HeadlessConfigFromEnvironment() : HeadlessConfig{});
 
-  bool realTime = m.backend->PrefersRealTime();
+  // A window that could not be opened still leaves a player's run on the
+  // real-time clock.
+  bool realTime = m.backend->PrefersRealTime() || backendName == "sdl";
   if (fromEnvironment && Env("KDZ_CLOCK")) realTime = std::strcmp(Env("KDZ_CLOCK"), "real") == 0;
   if (options.realTime) realTime = true;
   m.realTime = realTime;
