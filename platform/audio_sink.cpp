@@ -71,6 +71,8 @@ class SdlAudioSink final : public AudioSink {
   ~SdlAudioSink() override {
     SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // The last subsystem gone: let SDL free what it keeps for itself.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   }
   int SampleRate() const override { return rate_; }
   void Write(const int16_t* samples, size_t frames) override {
