@@ -68,7 +68,7 @@ void AdvanceTo(uint64_t target) {
       KeyByteDue();
     } else {
       ++m.refresh;
-      RefreshStarted();
+      PresentIfChanged();
     }
     Deliver();
     if (!m.running) return;
@@ -111,6 +111,7 @@ void Idle() {
   host = detail::HostMachineTime();
   m.lastHostPoll = 0;  // whatever woke the wait is fetched now
   detail::AdvanceTo(std::max(m.now, host));  // everything due by now, however late
+  if (m.running) detail::PresentIfChanged();
 }
 
 uint64_t Now() { return detail::M().now; }

@@ -1,6 +1,7 @@
-// The display refresh: at the start of every refresh the picture in video
-// memory (through the DAC) or text memory goes to the backend when it
-// differs from what was shown last.
+// The display: the picture in video memory (through the DAC) or text memory
+// goes to the backend when it differs from what was shown last; checked at
+// the start of every refresh, and in real time also after every wait so
+// that a change reaches the window without waiting for the next refresh.
 #include <cstring>
 
 #include "platform/machine_state.h"
@@ -56,7 +57,7 @@ Picture CurrentPicture() {
   return p;
 }
 
-void RefreshStarted() {
+void PresentIfChanged() {
   Machine& m = M();
   if (!m.backend) return;
   static thread_local std::vector<uint8_t> now;

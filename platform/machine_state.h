@@ -135,7 +135,7 @@ void ResetPorts();
 void SetDefaultPalette();
 
 // Display refresh (display.cpp)
-void RefreshStarted();
+void PresentIfChanged();
 Picture CurrentPicture();
 
 // BIOS (bios.cpp)

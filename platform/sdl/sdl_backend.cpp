@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/render.h"
 
@@ -81,7 +82,19 @@ class SdlBackend final : public Backend {
   bool PrefersRealTime() const override { return true; }
 
   void Present(const Picture& picture) override {
-    RenderPicture(picture, image_);
+    // Keep what the picture is made of; it is turned into pixels only when
+    // it is drawn, at most once per host refresh.
+    shown_ = picture;
+    if (picture.pixels) {
+      pixels_.assign(picture.pixels, picture.pixels + 64000);
+      shown_.pixels = pixels_.data();
+    }
+    if (picture.text) {
+      text_.assign(picture.text, picture.text + 4000);
+      shown_.text = text_.data();
+    }
+    std::memcpy(dac_, picture.dac, sizeof dac_);
+    shown_.dac = dac_;
     pending_ = true;
     Draw(false);
   }
@@ -118,6 +131,7 @@ class SdlBackend final : public Backend {
   void Draw(bool force) {
     uint64_t host = HostNs();
     if (!force && host - lastDraw_ < refreshNs_) return;
+    if (pending_) RenderPicture(shown_, image_);
     if (image_.rgb.empty()) return;
     pending_ = false;
     lastDraw_ = host;
@@ -309,6 +323,9 @@ class SdlBackend final : public Backend {
   int sourceW_ = 0, sourceH_ = 0, sharpW_ = 0, sharpH_ = 0;
   SDL_GameController* controller_ = nullptr;
   SDL_Joystick* joystick_ = nullptr;
+  Picture shown_;
+  std::vector<uint8_t> pixels_, text_;
+  uint8_t dac_[768] = {};
   RgbImage image_;
   bool pending_ = false;
   bool fullscreen_ = false;
