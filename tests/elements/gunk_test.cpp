@@ -3,7 +3,9 @@
 // rules by which it catches the heroine.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <utility>
+#include <vector>
 
 #include "elements/characters/gunk.h"
 #include "elements/fixtures/wall.h"
@@ -265,6 +267,48 @@ TEST_F(GunkTest, WithoutAHeroineNothingIsCaught) {
   CurrentPairSelf = gunk;
   EXPECT_EQ(GunkCatchesHeroine(), -1);
   EXPECT_TRUE(services.loseAttempts.empty());
+}
+
+}  // namespace
+}  // namespace play_test
+
+namespace play_test {
+namespace {
+
+class GunkDyingTest : public PlayTest, public ::testing::WithParamInterface<int8_t> {};
+
+TEST_P(GunkDyingTest, EveryWayOfDyingLiesExactlyThePuddleTime) {
+  TestScreen screen;
+  const int32_t gunk = screen.Gunk(150, 100, GetParam());
+  Load(screen);
+  SingleActor* creature = Actor(gunk);
+  EXPECT_LT(FramesUntil([&] { return creature->GetState() == 17; }, 100), 100);
+  int32_t lying = 0;
+  while (creature->GetAnimation()->currentFrame == 0 && lying < 1000) {
+    Frame();
+    ++lying;
+  }
+  EXPECT_EQ(lying, GunkPuddleTicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, GunkDyingTest, ::testing::Values(16, 24, 25, 27, 29, 30, 51, 63, 64, 65));
+
+TEST_F(GunkTest, MixedLooksKeepTheirOwnPuddleForTheChallenge) {
+  GunkVariant = 4;
+  TestScreen screen;
+  std::vector<int32_t> slots;
+  for (int32_t k = 0; k < 12; ++k) slots.push_back(screen.Gunk(10 + k * 20, 100, 0));
+  Load(screen);
+  std::set<int32_t> seen;
+  for (int32_t slot : slots) {
+    const int32_t id = Actor(slot)->StateRecord(17)->animation[0]->id;
+    EXPECT_TRUE(id == 38 || id == 259 || id == 260) << id;
+    seen.insert(id);
+  }
+  EXPECT_GE(seen.size(), 2u);
+  const int32_t first = Actor(slots[0])->StateRecord(17)->animation[0]->id;
+  NewAttempt();
+  EXPECT_EQ(Actor(slots[0])->StateRecord(17)->animation[0]->id, first);
 }
 
 }  // namespace
