@@ -29,7 +29,7 @@ struct HeroineState {
   int8_t state;
   int32_t off;
   HeroinePart parts[3];
-  HeroineEvent events[kMaxEvents];  // on part 1's animation; ended by code 0
+  HeroineEvent events[kMaxEvents];  // on the first part's animation; ended by code 0
 };
 
 constexpr MessageCode Sound(int32_t n) { return Compound(MsgPlaySound, n); }
@@ -144,7 +144,7 @@ void BuildHeroine(int32_t slot, int32_t x, int32_t y, int8_t layer, const int32_
   HeroineSlot = slot;
   for (const HeroineState& s : kStates) {
     Animation* first = nullptr;
-    // Part 2's offset counts from her position, part 3's from part 2's place.
+    // The second part's offset counts from her position, the third's from the second's place.
     for (const HeroinePart& p : s.parts) {
       if (p.animation == 0) break;
       Animation* a = AddElementPart(heroine, s.state, p.animation, kClassHeroine, p.dx, p.dy,

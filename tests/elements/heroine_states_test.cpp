@@ -36,7 +36,7 @@ TEST_F(HeroineStatesTest, TheBuiltStatesAndTheirCollision) {
     EXPECT_EQ(Her()->StateRecord(s)->collisionClass[0], 16) << int(s);
   }
   for (int8_t s : {16, 17, 20, 21, 24, 34, 53, 63, 66}) EXPECT_EQ(Her()->StateRecord(s), nullptr) << int(s);
-  // Three parts while standing to the front, part 3 a pixel taller.
+  // Three parts while standing to the front, the third a pixel taller.
   const ChildrenData* front = Her()->StateRecord(0);
   EXPECT_EQ(front->partCount, 3);
   EXPECT_EQ(front->dx[1], 2);
