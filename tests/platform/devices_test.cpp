@@ -197,6 +197,28 @@ TEST_F(DevicesTest, DateRoundTripsAndStartsFromTheMachinesOwnDay) {
   EXPECT_EQ(r.al(), 0xFF);
 }
 
+TEST_F(DevicesTest, EveryVirtualMachineStartsFromTheSameDayAndTime) {
+  pc::Regs r;
+  r.set_ah(0x2B);
+  r.set_cx(2020);
+  r.edx = 1 << 8 | 1;
+  pc::Int86(0x21, r);
+  r = {};
+  r.set_ah(0x01);
+  r.set_dx(1234);
+  pc::Int86(0x1A, r);
+  pc::StopMachine();
+  pc::StartMachine({});
+  r = {};
+  r.set_ah(0x2A);
+  pc::Int86(0x21, r);
+  EXPECT_EQ(r.cx(), 1994);
+  EXPECT_EQ(r.dh() << 8 | r.dl(), 6 << 8 | 1);
+  r = {};
+  pc::Int86(0x1A, r);
+  EXPECT_EQ(uint32_t(r.cx()) << 16 | r.dx(), 0x1800B0u / 2);  // noon
+}
+
 TEST_F(DevicesTest, TickCountRoundTripsAndMidnightAdvancesTheDate) {
   pc::Regs r;
   r.set_ah(0x01);
