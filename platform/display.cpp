@@ -35,6 +35,21 @@ void Snapshot(std::vector<uint8_t>& out) {
   }
 }
 
+// Compares in place, without a copy: most refreshes find nothing new.
+bool SameAsShown() {
+  const Machine& m = M();
+  const std::vector<uint8_t>& shown = m.shown;
+  const uint8_t* mem = Memory();
+  if (shown.empty() || shown[0] != m.videoMode) return false;
+  if (GraphicsMode(m.videoMode)) {
+    return shown.size() == 1 + 64000 + 768 && std::memcmp(&shown[1], mem + kVideoMemory, 64000) == 0 &&
+           std::memcmp(&shown[1 + 64000], m.dac, 768) == 0;
+  }
+  uint16_t cell = CursorCell();
+  return shown.size() == 1 + 4000 + 3 && std::memcmp(&shown[1], mem + kTextMemory, 4000) == 0 &&
+         shown[4001] == uint8_t(cell) && shown[4002] == uint8_t(cell >> 8) && shown[4003] == (m.crtc[0x0A] & 0x20);
+}
+
 }  // namespace
 
 Picture CurrentPicture() {
@@ -60,10 +75,8 @@ Picture CurrentPicture() {
 void PresentIfChanged() {
   Machine& m = M();
   if (!m.backend) return;
-  static thread_local std::vector<uint8_t> now;
-  Snapshot(now);
-  if (m.presentedOnce && now == m.shown) return;
-  m.shown.swap(now);
+  if (m.presentedOnce && SameAsShown()) return;
+  Snapshot(m.shown);
   m.presentedOnce = true;
   m.backend->Present(CurrentPicture());
 }
