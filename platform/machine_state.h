@@ -31,7 +31,7 @@ constexpr uint32_t kRomBase = 0xF0000;
 constexpr uint32_t kFontLow = 0xFFA6E;         // codes 0-127, vector 43h
 constexpr uint32_t kFontHigh = 0xFC000;         // codes 128-255, vector 1Fh
 constexpr uint32_t kRomSignature = 0xFFF00;    // "KDZ-PC" marks initialised memory
-constexpr uint32_t kIretStub = 0xFFF53;        // one IRET byte for unused vectors
+constexpr uint32_t kIretEntry = 0xFFF53;        // one IRET byte for unused vectors
 constexpr uint32_t kMidnightFlag = 0x470;
 
 // Conventional memory handed out in paragraphs between these linear bounds.

@@ -25,7 +25,7 @@ void BuildRom() {
   const uint8_t* font = FontBits();
   std::memcpy(mem + kFontLow, font, 128 * 8);
   std::memcpy(mem + kFontHigh, font + 128 * 8, 128 * 8);
-  mem[kIretStub] = 0xCF;  // IRET
+  mem[kIretEntry] = 0xCF;  // IRET
   std::memcpy(mem + kRomSignature, kSignature, sizeof kSignature);
 }
 
@@ -57,7 +57,7 @@ void InitMemory(bool keepContents) {
   BuildRom();
   // Every vector points at an IRET in ROM, as after a plain boot; the two
   // character-table vectors are data pointers set by the mode set.
-  for (int n = 0; n < 256; ++n) SetRealVector(n, 0xF0000000u | (kIretStub - kRomBase));
+  for (int n = 0; n < 256; ++n) SetRealVector(n, 0xF0000000u | (kIretEntry - kRomBase));
   for (int n = 0x60; n <= 0x67; ++n) SetRealVector(n, 0);  // user vectors start empty
   SetRealVector(0x43, 0xF0000000u | (kFontLow - kRomBase));
   SetRealVector(0x1F, 0xF0000000u | (kFontHigh - kRomBase));
