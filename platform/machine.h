@@ -66,7 +66,9 @@ struct Regs {
 };
 
 // Software interrupt: 10h video BIOS, 1Ah clock, 21h DOS (date, vectors),
-// 33h mouse driver, and 60h-66h through the real-mode vector (the sound kit).
+// 33h mouse driver, and 60h-66h through the real-mode vector (the sound kit:
+// services are registered for an entry point in platform/real_mode_services.h).
+// Tests drive input and read presented frames through platform/headless/script.h.
 void Int86(int n, Regs& regs);
 
 // Reads a key from the BIOS key buffer without echo (getch); waits at wait points.
@@ -115,8 +117,8 @@ const char* BackendName();
 int CreateSharedMemory();
 
 // ---- Program ------------------------------------------------------------------
-// The program's own path in DOS form (argv[0] made absolute), for files
-// looked up beside the program.
+// The program's own path in DOS form (the running program's file, absolute,
+// backslashes), for files looked up beside the program.
 const char* ProgramPath();
 // Memory probe: true when `bytes` can be had from the heap.
 bool ProbeMemory(size_t bytes);
