@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/dos_file.h"
+#include "platform/machine.h"
 
 namespace {
 
@@ -74,6 +75,21 @@ TEST_F(DosFileTest, NewFileKeepsTheGivenName) {
   struct stat st;
   EXPECT_EQ(stat("new.dat", &st), 0);
   EXPECT_EQ(pc::HostPath(".\\New.Dat"), "./new.dat");
+}
+
+TEST(ProgramTest, PathIsTheProgramsOwnFileInDosForm) {
+  std::string dos = pc::ProgramPath();
+  ASSERT_FALSE(dos.empty());
+  EXPECT_EQ(dos[0], '\\');
+  EXPECT_EQ(dos.find('/'), std::string::npos);
+  EXPECT_NE(dos.find("test_platform"), std::string::npos);
+  struct stat st;
+  EXPECT_EQ(stat(pc::HostPath(dos.c_str()).c_str(), &st), 0);
+}
+
+TEST(ProgramTest, MemoryProbe) {
+  EXPECT_TRUE(pc::ProbeMemory(2000000));
+  EXPECT_FALSE(pc::ProbeMemory(size_t(1) << 40));
 }
 
 }  // namespace
