@@ -8,7 +8,6 @@
 #include "data/story_lines.h"
 #include "engine/draw_primitives.h"
 #include "engine/engine_start.h"
-#include "engine/graphics_params.h"
 #include "engine/image_cache.h"
 #include "engine/mode13.h"
 #include "engine/page_flip.h"
@@ -61,13 +60,7 @@ bool WatchFor(uint32_t ticks) {
 }
 
 void SetBlackPalette() {
-  for (int32_t i = 0; i < 256; ++i) {
-    GraphicsParams.index = uint8_t(i);
-    GraphicsParams.red = 0;
-    GraphicsParams.green = 0;
-    GraphicsParams.blue = 0;
-    SetDacEntry();
-  }
+  for (int32_t i = 0; i < 256; ++i) SetDacEntryTo(uint8_t(i), 0, 0, 0);
 }
 
 // Stage 1: the frames are drawn while the palette is black, then faded in.
@@ -124,12 +117,7 @@ bool PlayPresentation() {
       PlaySong(kTitleSong);
       return false;
     }
-    GraphicsParams.x = frame.x;
-    GraphicsParams.y = frame.y - 10;
-    GraphicsParams.width = frame.width;
-    GraphicsParams.height = frame.height;
-    GraphicsParams.pixels = const_cast<uint8_t*>(frame.pixels);
-    BlitOpaque();
+    BlitOpaqueAt(frame.pixels, frame.x, frame.y - 10, frame.width, frame.height);
     Timer::Wait(kPresentsPause);
     offset = next;
   }

@@ -22,6 +22,10 @@ namespace {
 constexpr const char* kItems[6] = {"NEW GAME", "SELECT SCREEN", "RESUME LAST GAME",
                                    "LOAD NEW PLAYER", "OPTIONS", "QUIT"};
 constexpr int32_t kQuitPicture = 258;
+constexpr int32_t kQuitX = 77;
+constexpr int32_t kQuitY = 72;
+constexpr int32_t kQuitWidth = 166;
+constexpr int32_t kQuitHeight = 56;
 constexpr int32_t kNewGamePicture = 333;
 
 int32_t ReadKey() {
@@ -61,22 +65,12 @@ void DrawMainMenuItem(int32_t index, uint8_t colour) {
 }
 
 int32_t AskQuit() {
-  std::unique_ptr<uint8_t[]> saved(new uint8_t[166 * 56]);
-  GraphicsParams.x = 77;
-  GraphicsParams.y = 72;
-  GraphicsParams.width = 166;
-  GraphicsParams.height = 56;
-  GraphicsParams.pixels = saved.get();
-  SaveRect();
-  DrawPicture(kQuitPicture, 77, 72, 166, 56);
+  std::unique_ptr<uint8_t[]> saved(new uint8_t[kQuitWidth * kQuitHeight]);
+  SaveRectAt(saved.get(), kQuitX, kQuitY, kQuitWidth, kQuitHeight);
+  DrawPicture(kQuitPicture, kQuitX, kQuitY, kQuitWidth, kQuitHeight);
   ReleaseImage(kQuitPicture);
   if (IsYes(ReadKey())) return 0;
-  GraphicsParams.x = 77;
-  GraphicsParams.y = 72;
-  GraphicsParams.width = 166;
-  GraphicsParams.height = 56;
-  GraphicsParams.pixels = saved.get();
-  BlitOpaque();
+  BlitOpaqueAt(saved.get(), kQuitX, kQuitY, kQuitWidth, kQuitHeight);
   return 1;
 }
 

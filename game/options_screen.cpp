@@ -5,7 +5,6 @@
 #include "engine/animation.h"
 #include "engine/draw_primitives.h"
 #include "engine/engine_start.h"
-#include "engine/graphics_params.h"
 #include "engine/image_cache.h"
 #include "engine/keyboard_support.h"
 #include "engine/mode13.h"
@@ -51,13 +50,7 @@ void DrawKnob(int32_t level, int32_t y) {
   uint8_t* item = ImageCache[kKnobPicture];
   if (item == nullptr || ImageCacheLength[kKnobPicture] < kPictureHeaderBytes + kKnobSize * kKnobSize)
     return;
-  GraphicsParams.x = VolumeKnobX(level);
-  GraphicsParams.y = y;
-  GraphicsParams.width = kKnobSize;
-  GraphicsParams.height = kKnobSize;
-  GraphicsParams.pixels = item + kPictureHeaderBytes;
-  GraphicsParams.colour = 0;
-  BlitKeyed();
+  BlitKeyedAt(item + kPictureHeaderBytes, VolumeKnobX(level), y, kKnobSize, kKnobSize, 0);
 }
 
 void PlayLoopedSample(int32_t* sound) {
@@ -106,12 +99,7 @@ void StepVolume(int32_t row, int32_t direction) {
     level = old + 2 > 255 ? 255 : old + 2;
   }
   EngineSoundDevice->SetVolume(kRows[row].kind, level);
-  GraphicsParams.x = VolumeKnobX(old);
-  GraphicsParams.y = kRows[row].knobY;
-  GraphicsParams.width = kKnobSize;
-  GraphicsParams.height = kKnobSize;
-  GraphicsParams.colour = 0;
-  FillRect();
+  FillRectAt(VolumeKnobX(old), kRows[row].knobY, kKnobSize, kKnobSize, 0);
   DrawKnob(VolumeLevel(row), kRows[row].knobY);
 }
 

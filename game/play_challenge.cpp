@@ -230,24 +230,14 @@ int32_t PlayChallenge(int32_t position) {
 
   DrawTitleScreen(c);
   uint8_t* patch = new uint8_t[kPatchWidth * kPatchHeight];
-  GraphicsParams.x = kPatchX;
-  GraphicsParams.y = kPatchY;
-  GraphicsParams.width = kPatchWidth;
-  GraphicsParams.height = kPatchHeight;
-  GraphicsParams.pixels = patch;
-  SaveRect();
+  SaveRectAt(patch, kPatchX, kPatchY, kPatchWidth, kPatchHeight);
   DrawShadowedText("ONE MOMENT PLEASE...", kPatchX, kPatchY, 2);
   FadeIn();
   ReleaseImage(kTitlePicture);
 
   BuildScene(c.record);
 
-  GraphicsParams.x = kPatchX;
-  GraphicsParams.y = kPatchY;
-  GraphicsParams.width = kPatchWidth;
-  GraphicsParams.height = kPatchHeight;
-  GraphicsParams.pixels = patch;
-  BlitOpaque();
+  BlitOpaqueAt(patch, kPatchX, kPatchY, kPatchWidth, kPatchHeight);
   DrawShadowedText("<ANY KEY TO BEGIN>", kPatchX, kPatchY, 2);
   delete[] patch;
 

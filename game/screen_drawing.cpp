@@ -13,12 +13,7 @@ bool DrawPicture(int32_t n, int32_t x, int32_t y, int32_t width, int32_t height)
   uint8_t* item = ImageCache[n];
   if (item == nullptr) return false;
   if (ImageCacheLength[n] < kPictureHeaderBytes + width * height) return false;
-  GraphicsParams.x = x;
-  GraphicsParams.y = y;
-  GraphicsParams.width = width;
-  GraphicsParams.height = height;
-  GraphicsParams.pixels = item + kPictureHeaderBytes;
-  BlitOpaque();
+  BlitOpaqueAt(item + kPictureHeaderBytes, x, y, width, height);
   return true;
 }
 

@@ -4,7 +4,6 @@
 
 #include "data/text_shift.h"
 #include "engine/draw_primitives.h"
-#include "engine/graphics_params.h"
 #include "engine/mode13.h"
 #include "engine/page_flip.h"
 #include "engine/timer.h"
@@ -84,11 +83,8 @@ void SetScrollPalette() {
   const int32_t ramps[4][3] = {{1, 1, 1}, {0, 0, 1}, {0, 1, 0}, {1, 1, 0}};
   for (int32_t r = 0; r < 4; ++r) {
     for (int32_t s = 0; s < 64; ++s) {
-      GraphicsParams.index = uint8_t(64 * r + s);
-      GraphicsParams.red = uint8_t(ramps[r][0] * s);
-      GraphicsParams.green = uint8_t(ramps[r][1] * s);
-      GraphicsParams.blue = uint8_t(ramps[r][2] * s);
-      SetDacEntry();
+      SetDacEntryTo(uint8_t(64 * r + s), uint8_t(ramps[r][0] * s), uint8_t(ramps[r][1] * s),
+                    uint8_t(ramps[r][2] * s));
     }
   }
 }
@@ -150,13 +146,10 @@ void DrawScrollLine(const char* line, int32_t y) {
       x = (320 - 8 * n) / 2;
       colour = ScrollTextColour(1, y + 8);
       if (y + 8 <= 199 && y + 8 >= 0) {
-        GraphicsParams.colour = uint8_t(ScrollTextColour(2, y + 8));
         // One pixel left of the text, but never left of the page.
-        GraphicsParams.x = x > 0 ? x - 1 : 0;
-        GraphicsParams.y = y + 8;
-        GraphicsParams.x2 = x + 8 * n;
-        GraphicsParams.y2 = y + 8;
-        if (GraphicsParams.x2 > GraphicsParams.x) DrawLine();
+        const int32_t left = x > 0 ? x - 1 : 0;
+        const int32_t right = x + 8 * n;
+        if (right > left) DrawLineFrom(left, y + 8, right, y + 8, uint8_t(ScrollTextColour(2, y + 8)));
       }
       break;
     }
