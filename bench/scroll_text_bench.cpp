@@ -12,28 +12,12 @@
 #include "game/introduction.h"
 #include "game/scroll_text.h"
 #include "platform/machine.h"
+#include "tests/fixtures/graphics_screen.h"
 
 namespace {
 
-class Screen {
- public:
-  Screen() {
-    pc::StartMachine({});
-    screen_ = new Mode13;
-    EnterGraphicsMode();
-    SelectPage(1);
-  }
-  ~Screen() {
-    delete screen_;
-    pc::StopMachine();
-  }
-
- private:
-  Mode13* screen_;
-};
-
 void BM_ScrollFrameDrawing(benchmark::State& state) {
-  Screen screen;
+  GraphicsScreen screen;
   std::vector<std::string> lines;
   for (int i = 0; i < kScrollSlotCount; ++i) {
     const char kind = "TLCR"[i % 4];
