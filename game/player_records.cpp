@@ -102,12 +102,10 @@ PlayerRecord FreshPlayerRecord() {
 }
 
 PlayerRecord ResetRecordFor(const char* name) {
-  PlayerRecord r;
+  // A fresh record with the player's name kept and the master level the
+  // sound device starts with.
+  PlayerRecord r = FreshPlayerRecord();
   CopyName(r.playerName, name);
-  r.lastPosition = kNeverPlayed;
-  r.positionState[0] = kPositionReached;
-  r.musicLevel = 200;
-  r.effectsLevel = 150;
   r.masterLevel = 225;
   return r;
 }
