@@ -40,7 +40,7 @@ void PlaySoundEntry(int32_t effect) {
   if (handle != -1) Services().PlayEffect(handle);
 }
 
-Animation* AddShotState(SingleActor* shot, int8_t state, int32_t id) {
+Animation* AddShotState(WeaponActor* shot, int8_t state, int32_t id) {
   return AddElementPart(shot, state, id, kClassWeapon);
 }
 
@@ -51,7 +51,7 @@ void AddAtLast(Animation* animation, int32_t slot, MessageCode code) {
 }
 
 void BuildShot(int32_t slot, int32_t weapon) {
-  SingleActor* shot = ElementActor(slot);
+  WeaponActor* shot = ElementActor(slot);
   if (shot == nullptr) return;
   const WeaponLooks& looks = kLooks[weapon];
   const bool showsInFlight = weapon != kMachineGun;
@@ -111,7 +111,7 @@ int32_t BuildWeaponPools(int32_t firstSlot) {
 }
 
 int32_t HitGunkWithWeapon() {
-  SingleActor* shot = ElementActor(CurrentPairSelf);
+  WeaponActor* shot = ElementActor(CurrentPairSelf);
   SingleActor* gunk = ElementActor(CurrentPairOther);
   if (shot == nullptr || gunk == nullptr) return -1;
   const int8_t cs = gunk->GetState();
@@ -174,7 +174,7 @@ int32_t HitGunkWithWeapon() {
 }
 
 int32_t StopWeaponAtTarget() {
-  SingleActor* shot = ElementActor(CurrentPairSelf);
+  WeaponActor* shot = ElementActor(CurrentPairSelf);
   const SingleActor* target = ElementActor(CurrentPairOther);
   if (shot == nullptr || target == nullptr) return -1;
   const int8_t s = shot->GetState();

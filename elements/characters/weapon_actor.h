@@ -6,6 +6,12 @@
 #pragma once
 #include <cstdint>
 
+class SingleActor;
+
+// One shot of a weapon's pool: an ordinary scene object of the heroine's
+// slots, entered in its weapon's pool list.
+using WeaponActor = SingleActor;
+
 // Weapon slots.
 constexpr int32_t kFlamer = 0;
 constexpr int32_t kMachineGun = 1;
