@@ -14,6 +14,7 @@
 
 #include "engine/game_services.h"
 #include "game/player_records.h"
+#include "tests/game/loader_test_support.h"
 
 namespace {
 
@@ -139,16 +140,8 @@ TEST_F(RecordsFileTest, AMissingFileIsReportedNotCreatedByAWrite) {
 }
 
 // Records the alert boxes opened.
-class AlertRecorder : public GameServices {
+class AlertRecorder : public loader_test::ExitingServices {
  public:
-  [[noreturn]] void FatalError(const char*, int32_t) override { std::abort(); }
-  [[noreturn]] void ExitProgram(int32_t) override { std::abort(); }
-  int32_t LoseAttempt(int32_t) override { return 53; }
-  void StepGoalCounter(int8_t) override {}
-  void ChallengeWon() override {}
-  void DrawCounter(int32_t, int32_t) override {}
-  int32_t SoundHandle(int32_t) override { return -1; }
-  int32_t PlayEffect(int32_t) override { return 0; }
   int32_t GraphicsMode() override { return 1; }
   void OpenAlert(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, const char* text,
                  int32_t) override {
