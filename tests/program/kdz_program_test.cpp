@@ -126,6 +126,15 @@ class KdzProgramTest : public ::testing::Test {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
   }
 
+  // Slot 0 of the records file, which must be whole.
+  PlayerRecord FirstSlot() {
+    const auto b = Records();
+    EXPECT_EQ(b.size(), 4896u);
+    PlayerRecord r;
+    if (b.size() >= size_t(kPlayerRecordBytes)) DecodePlayerRecord(b.data(), r);
+    return r;
+  }
+
   fs::path dir_;
 };
 
@@ -194,11 +203,7 @@ TEST_F(KdzProgramTest, NewGameWinsEveryPositionAndEndsAfterTheLast) {
   const Outcome run = Start({kGameGuardWord});
   EXPECT_EQ(run.code, 0);
   EXPECT_NE(run.out.find("ORDER YOUR COPY OF SHAREWARE TODAY!"), std::string::npos);
-  const auto b = Records();
-  ASSERT_EQ(b.size(), 4896u);
-  PlayerRecord r;
-  ASSERT_EQ(b.size() >= 544, true);
-  DecodePlayerRecord(b.data(), r);
+  const PlayerRecord r = FirstSlot();
   EXPECT_STREQ(r.playerName, "A");
   for (int p = 0; p < 5; ++p) EXPECT_EQ(r.positionState[p], kPositionCompleted) << p;
   EXPECT_EQ(r.lastPosition, 4);
@@ -217,10 +222,7 @@ TEST_F(KdzProgramTest, AFatalErrorInPlayEndsWith255AndLeavesTheMachineCleanly) {
   EXPECT_NE(run.err.find("ABNORMAL TERMINATION"), std::string::npos);
   EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
-  PlayerRecord r;
-  const auto b = Records();
-  ASSERT_EQ(b.size(), 4896u);
-  DecodePlayerRecord(b.data(), r);
+  const PlayerRecord r = FirstSlot();
   EXPECT_EQ(r.positionState[0], kPositionCompleted) << "the won challenge was recorded before";
 }
 
@@ -248,10 +250,7 @@ TEST_F(KdzProgramTest, AtTheBypassThresholdF2PassesTheChallengeWithoutCompleting
   WriteScript(keys);
   const Outcome run = Start({kGameGuardWord});
   EXPECT_EQ(run.code, 0);
-  PlayerRecord r;
-  const auto b = Records();
-  ASSERT_EQ(b.size(), 4896u);
-  DecodePlayerRecord(b.data(), r);
+  const PlayerRecord r = FirstSlot();
   EXPECT_STREQ(r.playerName, "A");
   EXPECT_EQ(r.positionState[0], kPositionReached) << "passed, not completed";
   EXPECT_EQ(r.positionTries[0], 5);
@@ -268,10 +267,7 @@ TEST_F(KdzProgramTest, EscInAChallengeGoesBackToTheMenu) {
   const Outcome run = Start({kGameGuardWord});
   EXPECT_EQ(run.code, 0);
   EXPECT_NE(run.out.find("ORDER YOUR COPY OF SHAREWARE TODAY!"), std::string::npos);
-  const auto b = Records();
-  ASSERT_EQ(b.size(), 4896u);
-  PlayerRecord r;
-  DecodePlayerRecord(b.data(), r);
+  const PlayerRecord r = FirstSlot();
   EXPECT_EQ(r.positionState[0], kPositionReached) << "played, not won";
   EXPECT_EQ(r.lastPosition, 0);
   EXPECT_EQ(r.positionState[1], kPositionNotReached);
