@@ -122,7 +122,11 @@ std::unique_ptr<AudioSink> OpenSdlAudioSink(int rate) {
 
 std::unique_ptr<AudioSink> OpenAudioSink() {
   const char* capture = std::getenv("KDZ_AUDIO_WAV");
-  if (capture != nullptr && *capture != '\0') return OpenWavCaptureSink(capture);
+  if (capture != nullptr && *capture != '\0') {
+    auto sink = OpenWavCaptureSink(capture);
+    if (!sink) std::fprintf(stderr, "Cannot write the sound capture %s\n", capture);
+    return sink;
+  }
   const char* backend = std::getenv("KDZ_BACKEND");
   if (backend == nullptr || std::strcmp(backend, "sdl") != 0) return nullptr;
   return OpenSdlAudioSink();
