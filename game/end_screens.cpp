@@ -9,32 +9,15 @@
 #include "engine/static_init.h"
 #include "engine/text_console.h"
 #include "engine/timer.h"
+#include "game/terminal_text.h"
 #include "platform/machine.h"
-#include "platform/text_screen.h"
 
 namespace {
 
 constexpr uint8_t kRuleCharacter = 0xC4;
 constexpr int kRuleLength = 79;
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
-}
-
-std::string Rule() {
-  std::string rule;
-  for (int i = 0; i < kRuleLength; ++i) AppendUtf8(rule, pc::Cp437ToUnicode(kRuleCharacter));
-  return rule;
-}
+std::string Rule() { return RepeatCp437(kRuleCharacter, kRuleLength); }
 
 }  // namespace
 

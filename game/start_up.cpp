@@ -16,26 +16,12 @@
 #include "game/introduction.h"
 #include "game/palettes.h"
 #include "game/screen_archive.h"
+#include "game/terminal_text.h"
 #include "launcher/guard_words.h"
 #include "platform/machine.h"
 #include "platform/dos_file.h"
-#include "platform/text_screen.h"
 
 namespace {
-
-void AppendCp437(std::string& out, uint8_t c) {
-  const char32_t u = pc::Cp437ToUnicode(c);
-  if (u < 0x80) {
-    out += char(u);
-  } else if (u < 0x800) {
-    out += char(0xC0 | (u >> 6));
-    out += char(0x80 | (u & 0x3F));
-  } else {
-    out += char(0xE0 | (u >> 12));
-    out += char(0x80 | ((u >> 6) & 0x3F));
-    out += char(0x80 | (u & 0x3F));
-  }
-}
 
 void PrintBox(const char* message) {
   const std::string box = MessageBox(message);
@@ -58,8 +44,7 @@ std::string BuildImagePath(const char* programPath) {
 
 std::string MessageBox(const char* message) {
   const size_t width = std::strlen(message) + 2;
-  std::string edge;
-  for (size_t i = 0; i < width; ++i) AppendCp437(edge, 0xC4);
+  const std::string edge = RepeatCp437(0xC4, width);
   std::string box = "\n\n";
   AppendCp437(box, 0xDA);
   box += edge;
