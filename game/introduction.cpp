@@ -63,6 +63,23 @@ void SetBlackPalette() {
   for (int32_t i = 0; i < 256; ++i) SetDacEntryTo(uint8_t(i), 0, 0, 0);
 }
 
+// Draws the frames of `file` in order, each one that `accept` takes, until
+// input arrives; false when input cut the walk short or a frame is damaged
+// or refused.
+template <typename Accept, typename Draw>
+bool EachFrame(const FrameFileBuffer& file, Accept accept, Draw draw) {
+  const int32_t count = FrameFileCount(file);
+  int32_t offset = kFrameFileHead;
+  for (int32_t i = 0; i < count; ++i) {
+    FrameFileFrame frame;
+    int32_t next = 0;
+    if (InputArrived() || !FrameFileFrameAt(file, offset, &frame, &next) || !accept(frame)) return false;
+    draw(frame);
+    offset = next;
+  }
+  return true;
+}
+
 // Stage 1: the frames are drawn while the palette is black, then faded in.
 // False when the introduction ends here.
 bool PlayOpeningPicture() {
@@ -72,21 +89,17 @@ bool PlayOpeningPicture() {
     PlaySong(kTitleSong);
     return false;
   }
-  const int32_t count = FrameFileCount(file);
-  int32_t offset = kFrameFileHead;
-  for (int32_t i = 0; i < count; ++i) {
-    FrameFileFrame frame;
-    int32_t next = 0;
-    const bool input = InputArrived();
-    if (input || !FrameFileFrameAt(file, offset, &frame, &next) || !IntroFrameFits(file, frame)) {
-      FreeFrameFile(&file);
-      PlaySong(kTitleSong);
-      return false;
-    }
-    FrameSource = frame.pixels;
-    FrameDestination = DrawTarget + frame.y * 320 + frame.x;
-    SpriteA268F0();
-    offset = next;
+  const bool whole = EachFrame(
+      file, [&file](const FrameFileFrame& frame) { return IntroFrameFits(file, frame); },
+      [](const FrameFileFrame& frame) {
+        FrameSource = frame.pixels;
+        FrameDestination = DrawTarget + frame.y * 320 + frame.x;
+        SpriteA268F0();
+      });
+  if (!whole) {
+    FreeFrameFile(&file);
+    PlaySong(kTitleSong);
+    return false;
   }
   FadeIn();
   Timer::Wait(kOpeningHold);
@@ -106,20 +119,16 @@ bool PlayPresentation() {
   ClearPage(0);
   LoadPalette(GamePalette);
   PlaySong(kPresentsSong);
-  const int32_t count = FrameFileCount(file);
-  int32_t offset = kFrameFileHead;
-  for (int32_t i = 0; i < count; ++i) {
-    FrameFileFrame frame;
-    int32_t next = 0;
-    const bool input = InputArrived();
-    if (input || !FrameFileFrameAt(file, offset, &frame, &next)) {
-      FreeFrameFile(&file);
-      PlaySong(kTitleSong);
-      return false;
-    }
-    BlitOpaqueAt(frame.pixels, frame.x, frame.y - 10, frame.width, frame.height);
-    Timer::Wait(kPresentsPause);
-    offset = next;
+  const bool whole = EachFrame(
+      file, [](const FrameFileFrame&) { return true; },
+      [](const FrameFileFrame& frame) {
+        BlitOpaqueAt(frame.pixels, frame.x, frame.y - 10, frame.width, frame.height);
+        Timer::Wait(kPresentsPause);
+      });
+  if (!whole) {
+    FreeFrameFile(&file);
+    PlaySong(kTitleSong);
+    return false;
   }
   Timer::Wait(kPresentsHold);
   FreeFrameFile(&file);
