@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -143,36 +144,18 @@ class AttemptResetTest : public ::testing::Test {
     images_ = nullptr;
   }
   void SetUp() override {
-    for (int32_t id = 1; id <= kElementTypeCount; ++id) {
-      savedBuilders_.push_back(FindElementType(id)->builder);
-      savedResets_.push_back(FindElementReset(id));
-    }
-    InitHeroineSlotCount();
-    RegisterMainRoadElements();
-    SetGameServices(&services_);
+    world_ = std::make_unique<ScopedMainRoadWorld>(&services_);
     ImageArchiveFile = images_->OpenStream();
-    EngineWeapons = new WeaponClass[kWeaponCount];
-    GunkPoolList = new PoolList(10);
   }
   void TearDown() override {
     delete scene_;
     CurrentMultiActor = nullptr;
     ClearAnimationCache();
-    for (int m = 0; m < kWeaponCount; ++m) ClearPoolList(&EngineWeapons[m].poolList);
-    delete[] EngineWeapons;
-    EngineWeapons = nullptr;
-    ClearPoolList(GunkPoolList);
-    delete GunkPoolList;
-    GunkPoolList = nullptr;
     if (ScreenDataFile != nullptr) std::fclose(ScreenDataFile);
     ScreenDataFile = nullptr;
     std::fclose(ImageArchiveFile);
     ImageArchiveFile = nullptr;
-    SetGameServices(nullptr);
-    for (int32_t id = 1; id <= kElementTypeCount; ++id) {
-      if (!ElementTypeBuildsNothing(id)) SetElementBuilder(id, savedBuilders_[size_t(id - 1)]);
-      SetElementReset(id, savedResets_[size_t(id - 1)]);
-    }
+    world_.reset();
   }
   void Load(const ScreenBuilder& screen) {
     ScreenDataFile = ScreenArchiveBuilder().Screen(kScreen, screen).OpenStream();
@@ -187,8 +170,7 @@ class AttemptResetTest : public ::testing::Test {
   static ImageArchiveBuilder* images_;
   ExitingServices services_;
   MultiActor* scene_ = nullptr;
-  std::vector<ElementBuilder> savedBuilders_;
-  std::vector<ElementReset> savedResets_;
+  std::unique_ptr<ScopedMainRoadWorld> world_;
 };
 
 ImageArchiveBuilder* AttemptResetTest::images_ = nullptr;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,40 +42,18 @@ class DataSetScreensTest : public ::testing::Test {
     if (ScreenDataFile == nullptr || ImageArchiveFile == nullptr) {
       GTEST_SKIP() << "the data set is not built in " << kGameDir;
     }
-    for (int32_t id = 1; id <= kElementTypeCount; ++id) {
-      savedBuilders_.push_back(FindElementType(id)->builder);
-      savedResets_.push_back(FindElementReset(id));
-    }
-    InitHeroineSlotCount();
-    RegisterMainRoadElements();
-    SetGameServices(&services_);
-    EngineWeapons = new WeaponClass[kWeaponCount];
-    GunkPoolList = new PoolList(10);
+    world_ = std::make_unique<ScopedMainRoadWorld>(&services_);
   }
   void TearDown() override {
     if (ScreenDataFile != nullptr) std::fclose(ScreenDataFile);
     if (ImageArchiveFile != nullptr) std::fclose(ImageArchiveFile);
     ScreenDataFile = nullptr;
     ImageArchiveFile = nullptr;
-    if (savedBuilders_.empty()) return;
-    for (int32_t m = 0; EngineWeapons != nullptr && m < kWeaponCount; ++m) {
-      ClearPoolList(&EngineWeapons[m].poolList);
-    }
-    delete[] EngineWeapons;
-    EngineWeapons = nullptr;
-    ClearPoolList(GunkPoolList);
-    delete GunkPoolList;
-    GunkPoolList = nullptr;
-    SetGameServices(nullptr);
-    for (int32_t id = 1; id <= kElementTypeCount; ++id) {
-      if (!ElementTypeBuildsNothing(id)) SetElementBuilder(id, savedBuilders_[size_t(id - 1)]);
-      SetElementReset(id, savedResets_[size_t(id - 1)]);
-    }
+    world_.reset();
   }
 
   ExitingServices services_;
-  std::vector<ElementBuilder> savedBuilders_;
-  std::vector<ElementReset> savedResets_;
+  std::unique_ptr<ScopedMainRoadWorld> world_;
 };
 
 TEST_F(DataSetScreensTest, EveryScreenLaysOutWithExactlyItsSlots) {

@@ -9,7 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "elements/characters/main_road_elements.h"
 #include "engine/game_services.h"
+#include "engine/weapon_class.h"
+#include "game/element_reset_table.h"
 #include "game/element_type_table.h"
 
 namespace loader_test {
@@ -94,6 +97,43 @@ class ExitingServices : public GameServices {
   int32_t GraphicsMode() override { return 0; }
   void OpenAlert(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
                  const char*, int32_t) override {}
+};
+
+// The game's own element builders and resets, the weapons and the creature
+// pool list, with `services` installed, for as long as the object lives;
+// the previous builders and resets are put back afterwards.
+class ScopedMainRoadWorld {
+ public:
+  explicit ScopedMainRoadWorld(GameServices* services) {
+    for (int32_t id = 1; id <= kElementTypeCount; ++id) {
+      savedBuilders_.push_back(FindElementType(id)->builder);
+      savedResets_.push_back(FindElementReset(id));
+    }
+    InitHeroineSlotCount();
+    RegisterMainRoadElements();
+    SetGameServices(services);
+    EngineWeapons = new WeaponClass[kWeaponCount];
+    GunkPoolList = new PoolList(10);
+  }
+  ~ScopedMainRoadWorld() {
+    for (int32_t m = 0; m < kWeaponCount; ++m) ClearPoolList(&EngineWeapons[m].poolList);
+    delete[] EngineWeapons;
+    EngineWeapons = nullptr;
+    ClearPoolList(GunkPoolList);
+    delete GunkPoolList;
+    GunkPoolList = nullptr;
+    SetGameServices(nullptr);
+    for (int32_t id = 1; id <= kElementTypeCount; ++id) {
+      if (!ElementTypeBuildsNothing(id)) SetElementBuilder(id, savedBuilders_[size_t(id - 1)]);
+      SetElementReset(id, savedResets_[size_t(id - 1)]);
+    }
+  }
+  ScopedMainRoadWorld(const ScopedMainRoadWorld&) = delete;
+  ScopedMainRoadWorld& operator=(const ScopedMainRoadWorld&) = delete;
+
+ private:
+  std::vector<ElementBuilder> savedBuilders_;
+  std::vector<ElementReset> savedResets_;
 };
 
 }  // namespace loader_test
