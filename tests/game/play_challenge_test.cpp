@@ -143,4 +143,15 @@ TEST_F(PlayChallengeTest, AHelpRequestRaisedBeforePlayIsServedInTheFirstFrame) {
   ExpectCleanedUp();
 }
 
+TEST_F(PlayChallengeTest, APassInTheSameFrameAsAHelpRequestEndsTheFrameBeforeHelpIsServed) {
+  Screens(599);
+  CurrentPlayer.positionTries[0] = ChallengeAt(0).bypassThreshold + 1;  // F2 live, no prompt
+  Script(Spaces(50, 800) + "1500 down f1\n1500 down f2\n1530 up f1\n1530 up f2\n2500 press space\n");
+  EXPECT_EQ(PlayChallenge(0), kChallengePassed);
+  EXPECT_EQ(HelpRequest, 0) << "left raised for the first frame of the next challenge";
+  EXPECT_EQ(CurrentPlayer.positionTries[0], ChallengeAt(0).bypassThreshold + 1);
+  ExpectCleanedUp();
+  HelpRequest = 1;
+}
+
 }  // namespace
