@@ -121,6 +121,26 @@ TEST_F(ClockTest, StoppingNeedsAStoppedStateAClockFaceDoesNotHave) {
   EXPECT_EQ(Actor(clock)->VarB, 74);
 }
 
+TEST_F(ClockTest, WalkersAndShotsPassOverAClock) {
+  TestScreen screen;
+  const int32_t heroine = screen.Heroine(60, 100, 4, {1, 0, 0, 0});
+  clock = screen.Add(kClock, 120, 110, 0, {75, 22});
+  const int32_t gunk = screen.Gunk(110, 121, 2);  // below the flame's line
+  Load(screen);
+  Hold({InputFire});
+  Frames(20);
+  // The creature walked right across the face, one pixel an update.
+  EXPECT_EQ(Actor(gunk)->GetState(), 2);
+  EXPECT_EQ(Actor(gunk)->GetX(), 130);
+  // The flame flew on over it, 10 pixels a frame.
+  SingleActor* shot = Actor(heroine + 2);
+  EXPECT_EQ(shot->GetState(), 2);
+  EXPECT_EQ(shot->VarB, 0);
+  EXPECT_GT(shot->GetX(), 150);
+  EXPECT_EQ(Actor(clock)->GetX(), 120);
+  EXPECT_EQ(Actor(clock)->VarB, 75);
+}
+
 class ClockRefusalTest : public ClockTest, public ::testing::WithParamInterface<int32_t> {};
 
 TEST_P(ClockRefusalTest, ACountOutsideOneToFiveNinetyNineIsDamagedData) {

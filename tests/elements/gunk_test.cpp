@@ -143,6 +143,29 @@ TEST_F(GunkTest, StartStatesComeFromTheLowByteAndMustExist) {
   EXPECT_EQ(Actor(two)->VarB, 21);
 }
 
+TEST_F(GunkTest, WaitingUnseenWithoutADelayItTakesItsVarAStateNextUpdate) {
+  TestScreen screen;
+  const int32_t plain = screen.Gunk(150, 100, 53);
+  const int32_t queued = screen.Gunk(150, 140, 53);
+  Load(screen);
+  Actor(queued)->VarA = 2;
+  Frame();
+  EXPECT_EQ(Actor(plain)->GetState(), 0);
+  EXPECT_EQ(Actor(queued)->GetState(), 2);
+  EXPECT_EQ(Actor(queued)->VarA, 0);
+}
+
+TEST_F(GunkTest, APuddleUnderTheHeroineNeverCatchesHer) {
+  TestScreen screen;
+  screen.Heroine(100, 100, 3);
+  const int32_t gunk = screen.Gunk(102, 113, 17);
+  Load(screen);
+  Actor(gunk)->SetTicksLeft(50);
+  EXPECT_EQ(Frames(40), -1);
+  EXPECT_TRUE(services.loseAttempts.empty());
+  EXPECT_EQ(Actor(gunk)->GetState(), 17);
+}
+
 TEST_F(GunkTest, TheAttemptResetPutsItBackButKeepsItsOtherWords) {
   TestScreen screen;
   const int32_t gunk = screen.Gunk(150, 100, 1);

@@ -207,6 +207,7 @@ INSTANTIATE_TEST_SUITE_P(EachWeapon, WeaponImpactTest,
 
 struct HitCase {
   int32_t weapon;
+  int8_t facing;         // the heroine's state: 4 fires right, 3 fires left
   int8_t creatureState;  // after the hit
   int32_t dx, dy;        // the creature's move
   int32_t hitsLeft;      // on the shot; 0: the shot is back in its pool
@@ -219,15 +220,16 @@ TEST_P(WeaponHitTest, EachWeaponActsOnTheCreatureItMeets) {
   TestScreen screen;
   std::vector<int32_t> ammo = {0, 0, 0, 0};
   ammo[size_t(c.weapon)] = 2;
-  heroine = screen.Heroine(100, 100, 4, ammo);
-  const int32_t gunk = screen.Gunk(150, 113, 0);
+  heroine = screen.Heroine(100, 100, c.facing, ammo);
+  const int32_t creatureX = c.facing == 4 ? 150 : 50;
+  const int32_t gunk = screen.Gunk(creatureX, 113, 0);
   Load(screen);
   Hold({InputFire});
   SingleActor* shot = Shot(c.weapon);
   SingleActor* creature = Actor(gunk);
   EXPECT_LT(FramesUntil([&] { return creature->GetState() != 0 || creature->GetTicksLeft() > 2; }, 10), 10);
   EXPECT_EQ(creature->GetState(), c.creatureState);
-  EXPECT_EQ(creature->GetX(), 150 + c.dx);
+  EXPECT_EQ(creature->GetX(), creatureX + c.dx);
   EXPECT_EQ(creature->GetY(), 113 + c.dy);
   if (c.weapon == kStasisBeam) {
     EXPECT_EQ(creature->GetTicksLeft(), kStasisTicks);
@@ -245,9 +247,15 @@ TEST_P(WeaponHitTest, EachWeaponActsOnTheCreatureItMeets) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachWeapon, WeaponHitTest,
-                         ::testing::Values(HitCase{kFlamer, 16, -4, 7 - 12, 0}, HitCase{kMachineGun, 63, 0, 0, 1},
-                                           HitCase{kLaserCannon, 64, 0, 7 - 10, 199},
-                                           HitCase{kStasisBeam, 0, 0, 0, 200}));
+                         ::testing::Values(HitCase{kFlamer, 4, 16, -4, 7 - 12, 0},
+                                           HitCase{kMachineGun, 4, 63, 0, 0, 1},
+                                           HitCase{kLaserCannon, 4, 64, 0, 7 - 10, 199},
+                                           HitCase{kStasisBeam, 4, 0, 0, 0, 200},
+                                           // Shots flying left: the wider dying plays start further left.
+                                           HitCase{kFlamer, 3, 16, -4, 7 - 12, 0},
+                                           HitCase{kMachineGun, 3, 30, -13, 0, 1},
+                                           HitCase{kLaserCannon, 3, 65, -12, 7 - 10, 199},
+                                           HitCase{kStasisBeam, 3, 0, 0, 0, 200}));
 
 TEST_F(WeaponTest, TheStasisBeamHoldsAWalkerAboutAThousandUpdates) {
   TestScreen screen;
@@ -284,6 +292,41 @@ TEST_F(WeaponTest, ShotsPassPuddlesFallersAndChuteRiders) {
     EXPECT_EQ(shot->VarA, 1);
   }
 }
+
+TEST_F(WeaponTest, WithoutAmmunitionOrAFreeShotFireIsSilent) {
+  LoadWith({0, 0, 0, 5});
+  for (int32_t k = 0; k < 5; ++k) Pull();
+  EXPECT_EQ(weapons[kLaserCannon].GetCount(), 0);
+  EXPECT_EQ(weapons[kLaserCannon].FirstReadyActor(), -1);
+  services.sounds.clear();
+  Pull();
+  EXPECT_TRUE(services.sounds.empty());
+}
+
+// A hit creature re-forms setting off the way it walked: right after walking
+// right, left after anything else.
+struct SetOffCase {
+  int8_t creatureState;
+  int32_t varB;
+};
+
+class WeaponSetOffTest : public WeaponTest, public ::testing::WithParamInterface<SetOffCase> {};
+
+TEST_P(WeaponSetOffTest, AHitCreatureSetsOffTheWayItWalked) {
+  const SetOffCase c = GetParam();
+  TestScreen screen;
+  heroine = screen.Heroine(100, 100, 4, {1, 0, 0, 0});
+  const int32_t gunk = screen.Gunk(150, 113, c.creatureState);
+  Load(screen);
+  Hold({InputFire});
+  SingleActor* creature = Actor(gunk);
+  EXPECT_LT(FramesUntil([&] { return creature->GetState() == 16; }, 10), 10);
+  EXPECT_EQ(creature->VarB, c.varB);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, WeaponSetOffTest,
+                         ::testing::Values(SetOffCase{2, 6}, SetOffCase{1, 8}, SetOffCase{0, 8},
+                                           SetOffCase{4, 8}));
 
 struct SideCase {
   int8_t shotState;
