@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/game_services.h"
+#include "engine/mode13.h"
 #include "platform/dos_file.h"
 
 const char* const PlayerFileName = ".\\hahork!.zup";
@@ -45,10 +46,15 @@ void CopyName(char* to, const char* from) {
 }
 
 // The file errors of the game are shown as a message box and a closing
-// "<ANY INPUT>" box.
+// "<ANY INPUT>" box. They go on the screen itself even while a page is being
+// composed off screen (the player selection reads every slot into page 1),
+// and the page being composed is selected again once they are closed.
 void ShowFileError(const char* message) {
+  const int32_t page = GetPage();
+  SelectPage(0);
   Services().OpenAlert(10, 40, 20, 10, 12, 15, 18, 90, message, 1);
   Services().OpenAlert(200, 170, 15, 6, 12, 15, 18, 90, "<ANY INPUT>", 0);
+  SelectPage(page);
 }
 
 // Writes come after every lost attempt: a file that stays unwritable is
@@ -58,6 +64,17 @@ bool writeFailureShown = false;
 void ReportWriteError(const char* message) {
   if (writeFailureShown) return;
   writeFailureShown = true;
+  ShowFileError(message);
+}
+
+// A file that cannot be read is likewise reported once (the player
+// selection reads all nine slots in a row), and again only after a read
+// has worked in between.
+bool readFailureShown = false;
+
+void ReportReadError(const char* message) {
+  if (readFailureShown) return;
+  readFailureShown = true;
   ShowFileError(message);
 }
 
@@ -199,9 +216,10 @@ int32_t ReadPlayerRecord(int32_t slot, PlayerRecord* record) {
   }
   if (!ok) {
     *record = FreshPlayerRecord();
-    ReportFileError("Unable to read player record!");
+    ReportReadError("Unable to read player record!");
     return 1;
   }
+  readFailureShown = false;
   DecodePlayerRecord(bytes, *record);
   return 0;
 }

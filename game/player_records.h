@@ -49,8 +49,9 @@ int32_t CompletedCount(const PlayerRecord& record);
 int32_t TriesSum(const PlayerRecord& record);
 
 // The four file operations: 0 when done, 1 when the file could not be
-// created, opened, read or written (reported in alert boxes; play goes on).
-// Creation never replaces a file that exists.
+// created, opened, read or written (reported in alert boxes on the screen;
+// play goes on). A read or write that keeps failing is reported once until
+// one works again. Creation never replaces a file that exists.
 int32_t CreatePlayerFile();
 int32_t ResetPlayerRecord(int32_t slot);
 int32_t WritePlayerRecord(int32_t slot, const PlayerRecord* record);

@@ -14,6 +14,8 @@
 
 #include "engine/game_services.h"
 #include "game/player_records.h"
+#include "engine/mode13.h"
+#include "tests/fixtures/graphics_screen.h"
 #include "tests/game/loader_test_support.h"
 
 namespace {
@@ -154,11 +156,21 @@ TEST_F(RecordsFileTest, FailuresAreShownInBoxesAndAnUnwritableFileOnlyOnceInARow
   AlertRecorder alerts;
   SetGameServices(&alerts);
   PlayerRecord r = FreshPlayerRecord();
-  EXPECT_EQ(ReadPlayerRecord(0, &r), 1);
-  ASSERT_EQ(alerts.texts.size(), 2u);
+  ASSERT_EQ(CreatePlayerFile(), 0);
+  ASSERT_EQ(ReadPlayerRecord(0, &r), 0);
+  { std::ofstream(File(), std::ios::binary) << std::string(100, 'x'); }
+  for (int32_t slot = 0; slot < kPlayerSlots; ++slot) EXPECT_EQ(ReadPlayerRecord(slot, &r), 1) << slot;
+  ASSERT_EQ(alerts.texts.size(), 2u) << "a listing of nine unreadable slots asks for one key";
   EXPECT_EQ(alerts.texts[0], "Unable to read player record!");
   EXPECT_EQ(alerts.texts[1], "<ANY INPUT>");
+  fs::remove(File());
+  ASSERT_EQ(CreatePlayerFile(), 0);
+  ASSERT_EQ(ReadPlayerRecord(0, &r), 0);
+  { std::ofstream(File(), std::ios::binary) << std::string(100, 'x'); }
+  EXPECT_EQ(ReadPlayerRecord(1, &r), 1);
+  EXPECT_EQ(alerts.texts.size(), 4u) << "a new failure after a good read is reported again";
   alerts.texts.clear();
+  fs::remove(File());
   ASSERT_EQ(CreatePlayerFile(), 0);
   EXPECT_EQ(WritePlayerRecord(0, &r), 0);
   fs::remove(File());
@@ -171,6 +183,30 @@ TEST_F(RecordsFileTest, FailuresAreShownInBoxesAndAnUnwritableFileOnlyOnceInARow
   fs::remove(File());
   EXPECT_EQ(WritePlayerRecord(0, &r), 1);
   EXPECT_EQ(alerts.texts.size(), 4u) << "a new failure after a good write is reported again";
+  SetGameServices(nullptr);
+}
+
+// Records the page selected when each alert box opens.
+class PageRecorder : public AlertRecorder {
+ public:
+  void OpenAlert(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, const char*,
+                 int32_t) override {
+    pages.push_back(GetPage());
+  }
+  std::vector<int32_t> pages;
+};
+
+TEST_F(RecordsFileTest, AFailureWhileAPageIsComposedOffScreenIsShownOnTheScreen) {
+  GraphicsScreen screen;  // page 1 selected, as while the player list is drawn
+  PageRecorder alerts;
+  SetGameServices(&alerts);
+  PlayerRecord r = FreshPlayerRecord();
+  ASSERT_EQ(CreatePlayerFile(), 0);
+  ASSERT_EQ(ReadPlayerRecord(0, &r), 0);
+  fs::remove(File());
+  EXPECT_EQ(ReadPlayerRecord(0, &r), 1);
+  EXPECT_EQ(alerts.pages, (std::vector<int32_t>{0, 0}));
+  EXPECT_EQ(GetPage(), 1) << "the page being composed is selected again";
   SetGameServices(nullptr);
 }
 
