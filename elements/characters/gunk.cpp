@@ -1,6 +1,7 @@
 #include "elements/characters/gunk.h"
 
 #include "elements/characters/element_builder.h"
+#include "elements/characters/frame_events.h"
 #include "engine/emessage.h"
 #include "engine/game_services.h"
 #include "engine/multi_actor.h"
@@ -10,14 +11,9 @@
 
 namespace {
 
-constexpr int32_t kLast = -1;  // the animation's last frame
+using namespace frame_event;
 
-constexpr int32_t kMaxGunkEvents = 6;
-
-struct GunkEvent {
-  int32_t frame;
-  MessageCode code;
-};
+constexpr size_t kMaxGunkEvents = 6;
 
 struct GunkState {
   int8_t state;
@@ -25,14 +21,9 @@ struct GunkState {
   int32_t collisionClass;
   int32_t height;
   int32_t off;
-  GunkEvent events[kMaxGunkEvents];  // ended by the first event of code 0
+  FrameEvent events[kMaxGunkEvents];  // ended by the first event of code 0
 };
 
-constexpr MessageCode Sound(int32_t n) { return Compound(MsgPlaySound, n); }
-constexpr MessageCode To(int32_t s) { return Compound(MsgSetState, s); }
-constexpr MessageCode Up(int32_t n) { return Compound(MsgMoveUp, n); }
-constexpr MessageCode Down(int32_t n) { return Compound(MsgMoveDown, n); }
-constexpr MessageCode Right(int32_t n) { return Compound(MsgMoveRight, n); }
 constexpr MessageCode PuddleTicks = Compound(MsgSetTicks, GunkPuddleTicks);
 constexpr MessageCode OneMorePuddle = Compound(MsgStepGoalCounter, 0);
 constexpr MessageCode OnePuddleFewer = Compound(MsgStepGoalCounter, 1);
@@ -46,64 +37,64 @@ const GunkState kStates[] = {
     {2, 237, C, 1, 0, {}},
     {3, 183, C, 1, 0, {}},
     {4, 184, C, 1, 0, {}},
-    {5, 232, C, 1, 0, {{kLast, To(2)}}},
-    {6, 168, C, 1, 0, {{kLast, To(2)}}},
-    {7, 233, C, 1, 0, {{kLast, To(1)}}},
-    {8, 167, C, 1, 0, {{kLast, To(1)}}},
-    {9, 182, C, 1, 0, {{kLast, MsgGotoStateA}, {kLast, MsgAddVarCToY}, {kLast, MsgAddVarDToX}}},
-    {10, 176, C, 1, 0, {{kLast, MsgGotoStateA}, {kLast, MsgAddVarCToY}, {kLast, MsgAddVarDToX}}},
+    {5, 232, C, 1, 0, {{kLastFrame, To(2)}}},
+    {6, 168, C, 1, 0, {{kLastFrame, To(2)}}},
+    {7, 233, C, 1, 0, {{kLastFrame, To(1)}}},
+    {8, 167, C, 1, 0, {{kLastFrame, To(1)}}},
+    {9, 182, C, 1, 0, {{kLastFrame, MsgGotoStateA}, {kLastFrame, MsgAddVarCToY}, {kLastFrame, MsgAddVarDToX}}},
+    {10, 176, C, 1, 0, {{kLastFrame, MsgGotoStateA}, {kLastFrame, MsgAddVarCToY}, {kLastFrame, MsgAddVarDToX}}},
     {13, 174, C, 0, 0, {}},
-    {14, 130, C, 0, 1, {{kLast, MsgGotoStateB}, {kLast, Right(1)}, {kLast, Down(39)}}},
-    {15, 131, C, 0, 1, {{kLast, MsgGotoStateB}, {kLast, Right(1)}, {kLast, Down(16)}}},
-    {16, 37, C, 0, 1, {{0, Sound(36)}, {6, OneMorePuddle}, {kLast, To(17)}, {kLast, Up(12)}, {kLast, PuddleTicks}}},
-    {17, -1, W, 1, 0, {{0, Sound(42)}, {2, OnePuddleFewer}, {kLast, Down(17)}, {kLast, MsgGotoStateB}, {kLast, Right(4)}}},
-    {18, 234, C, 0, 1, {{0, Sound(32)}, {kLast, MsgGotoStateB}, {kLast, Right(1)}}},
-    {19, 178, C, 0, 1, {{kLast, To(21)}, {kLast, Right(2)}, {kLast, Down(3)}}},
-    {20, 134, C, 0, 1, {{0, Sound(30)}, {kLast, MsgGotoStateB}, {kLast, Down(36)}, {kLast, Right(1)}}},
+    {14, 130, C, 0, 1, {{kLastFrame, MsgGotoStateB}, {kLastFrame, Right(1)}, {kLastFrame, Down(39)}}},
+    {15, 131, C, 0, 1, {{kLastFrame, MsgGotoStateB}, {kLastFrame, Right(1)}, {kLastFrame, Down(16)}}},
+    {16, 37, C, 0, 1, {{0, Sound(36)}, {6, OneMorePuddle}, {kLastFrame, To(17)}, {kLastFrame, Up(12)}, {kLastFrame, PuddleTicks}}},
+    {17, -1, W, 1, 0, {{0, Sound(42)}, {2, OnePuddleFewer}, {kLastFrame, Down(17)}, {kLastFrame, MsgGotoStateB}, {kLastFrame, Right(4)}}},
+    {18, 234, C, 0, 1, {{0, Sound(32)}, {kLastFrame, MsgGotoStateB}, {kLastFrame, Right(1)}}},
+    {19, 178, C, 0, 1, {{kLastFrame, To(21)}, {kLastFrame, Right(2)}, {kLastFrame, Down(3)}}},
+    {20, 134, C, 0, 1, {{0, Sound(30)}, {kLastFrame, MsgGotoStateB}, {kLastFrame, Down(36)}, {kLastFrame, Right(1)}}},
     {21, 180, C, 0, 0, {}},
-    {22, 226, C, 0, 1, {{0, Sound(35)}, {kLast, MsgGotoStateB}, {kLast, Right(1)}}},
-    {23, 230, C, 0, 1, {{0, Sound(35)}, {1, Sound(33)}, {kLast, MsgGotoStateB}, {kLast, Down(3)}, {kLast, Right(1)}}},
-    {24, 185, C, 0, 1, {{kLast, To(17)}, {kLast, Up(23)}, {kLast, PuddleTicks}}},
-    {25, 186, C, 0, 1, {{kLast, To(17)}, {kLast, Up(23)}, {kLast, PuddleTicks}}},
-    {26, 179, C, 0, 1, {{kLast, Down(7)}, {kLast, To(21)}}},
-    {27, 279, C, 0, 1, {{0, Sound(34)}, {6, OneMorePuddle}, {kLast, To(17)}, {kLast, Up(17)}, {kLast, Right(7)}, {kLast, PuddleTicks}}},
+    {22, 226, C, 0, 1, {{0, Sound(35)}, {kLastFrame, MsgGotoStateB}, {kLastFrame, Right(1)}}},
+    {23, 230, C, 0, 1, {{0, Sound(35)}, {1, Sound(33)}, {kLastFrame, MsgGotoStateB}, {kLastFrame, Down(3)}, {kLastFrame, Right(1)}}},
+    {24, 185, C, 0, 1, {{kLastFrame, To(17)}, {kLastFrame, Up(23)}, {kLastFrame, PuddleTicks}}},
+    {25, 186, C, 0, 1, {{kLastFrame, To(17)}, {kLastFrame, Up(23)}, {kLastFrame, PuddleTicks}}},
+    {26, 179, C, 0, 1, {{kLastFrame, Down(7)}, {kLastFrame, To(21)}}},
+    {27, 279, C, 0, 1, {{0, Sound(34)}, {6, OneMorePuddle}, {kLastFrame, To(17)}, {kLastFrame, Up(17)}, {kLastFrame, Right(7)}, {kLastFrame, PuddleTicks}}},
     {28, 66, W, 0, 0, {{2, Sound(33)}}},
-    {29, 163, C, 0, 1, {{0, Sound(36)}, {6, OneMorePuddle}, {kLast, To(17)}, {kLast, Up(15)}, {kLast, PuddleTicks}}},
-    {30, 169, C, 0, 1, {{0, Sound(36)}, {6, OneMorePuddle}, {kLast, To(17)}, {kLast, Up(17)}, {kLast, Right(4)}, {kLast, PuddleTicks}}},
-    {33, 228, C, 0, 1, {{0, Sound(35)}, {kLast, MsgGotoStateB}}},
-    {34, 231, C, 0, 1, {{0, Sound(35)}, {kLast, MsgGotoStateB}, {kLast, Down(1)}}},
-    {35, 156, C, 0, 1, {{kLast, To(1)}}},
-    {36, 157, C, 0, 1, {{kLast, To(2)}, {kLast, Right(7)}}},
-    {37, 152, C, 0, 1, {{0, Sound(37)}, {kLast, To(1)}}},
-    {38, 153, C, 0, 1, {{0, Sound(37)}, {kLast, To(2)}}},
-    {39, 154, C, 0, 1, {{0, Sound(37)}, {kLast, To(1)}}},
-    {40, 155, C, 0, 1, {{0, Sound(37)}, {kLast, To(2)}}},
-    {41, 138, C, 0, 1, {{kLast, To(2)}}},
-    {42, 137, C, 0, 1, {{kLast, To(1)}}},
-    {43, 133, C, 0, 1, {{kLast, To(2)}}},
-    {44, 132, C, 0, 1, {{kLast, To(1)}}},
-    {45, 136, C, 0, 1, {{kLast, To(2)}}},
-    {46, 135, C, 0, 1, {{kLast, To(1)}}},
-    {47, 139, C, 0, 1, {{kLast, To(13)}, {kLast, Down(6)}, {kLast, Right(4)}}},
-    {48, 140, C, 0, 1, {{kLast, To(13)}, {kLast, Down(6)}, {kLast, Right(22)}}},
-    {49, 257, C, 0, 1, {{kLast, To(50)}}},
+    {29, 163, C, 0, 1, {{0, Sound(36)}, {6, OneMorePuddle}, {kLastFrame, To(17)}, {kLastFrame, Up(15)}, {kLastFrame, PuddleTicks}}},
+    {30, 169, C, 0, 1, {{0, Sound(36)}, {6, OneMorePuddle}, {kLastFrame, To(17)}, {kLastFrame, Up(17)}, {kLastFrame, Right(4)}, {kLastFrame, PuddleTicks}}},
+    {33, 228, C, 0, 1, {{0, Sound(35)}, {kLastFrame, MsgGotoStateB}}},
+    {34, 231, C, 0, 1, {{0, Sound(35)}, {kLastFrame, MsgGotoStateB}, {kLastFrame, Down(1)}}},
+    {35, 156, C, 0, 1, {{kLastFrame, To(1)}}},
+    {36, 157, C, 0, 1, {{kLastFrame, To(2)}, {kLastFrame, Right(7)}}},
+    {37, 152, C, 0, 1, {{0, Sound(37)}, {kLastFrame, To(1)}}},
+    {38, 153, C, 0, 1, {{0, Sound(37)}, {kLastFrame, To(2)}}},
+    {39, 154, C, 0, 1, {{0, Sound(37)}, {kLastFrame, To(1)}}},
+    {40, 155, C, 0, 1, {{0, Sound(37)}, {kLastFrame, To(2)}}},
+    {41, 138, C, 0, 1, {{kLastFrame, To(2)}}},
+    {42, 137, C, 0, 1, {{kLastFrame, To(1)}}},
+    {43, 133, C, 0, 1, {{kLastFrame, To(2)}}},
+    {44, 132, C, 0, 1, {{kLastFrame, To(1)}}},
+    {45, 136, C, 0, 1, {{kLastFrame, To(2)}}},
+    {46, 135, C, 0, 1, {{kLastFrame, To(1)}}},
+    {47, 139, C, 0, 1, {{kLastFrame, To(13)}, {kLastFrame, Down(6)}, {kLastFrame, Right(4)}}},
+    {48, 140, C, 0, 1, {{kLastFrame, To(13)}, {kLastFrame, Down(6)}, {kLastFrame, Right(22)}}},
+    {49, 257, C, 0, 1, {{kLastFrame, To(50)}}},
     {50, 256, W, 0, 0, {}},
-    {51, 255, C, 0, 1, {{kLast, To(17)}, {kLast, Up(14)}, {kLast, PuddleTicks}}},
-    {52, 251, C, 0, 1, {{kLast, To(54)}}},
-    {53, 187, C, 1, 1, {{kLast, MsgGotoStateA}}},
+    {51, 255, C, 0, 1, {{kLastFrame, To(17)}, {kLastFrame, Up(14)}, {kLastFrame, PuddleTicks}}},
+    {52, 251, C, 0, 1, {{kLastFrame, To(54)}}},
+    {53, 187, C, 1, 1, {{kLastFrame, MsgGotoStateA}}},
     {54, 250, W, 0, 0, {}},
-    {55, 249, C, 0, 1, {{kLast, To(1)}, {kLast, Down(2)}}},
+    {55, 249, C, 0, 1, {{kLastFrame, To(1)}, {kLastFrame, Down(2)}}},
     {56, 253, W, 0, 0, {}},
-    {57, 254, C, 0, 1, {{kLast, To(56)}}},
-    {58, 252, C, 0, 1, {{kLast, To(2)}, {kLast, Down(2)}}},
-    {59, 175, C, 0, 0, {{kLast, To(61)}}},
-    {60, 181, C, 0, 0, {{kLast, To(61)}}},
-    {61, 173, C, 0, 1, {{kLast, To(62)}, {kLast, MsgSetYFromVarC}, {kLast, MsgSetXFromVarD}}},
-    {62, 177, C, 0, 1, {{kLast, MsgGotoStateA}}},
-    {63, 170, C, 0, 1, {{0, Sound(36)}, {6, OneMorePuddle}, {kLast, To(17)}, {kLast, Up(17)}, {kLast, PuddleTicks}}},
-    {64, 172, C, 0, 1, {{0, Sound(36)}, {6, OneMorePuddle}, {kLast, To(17)}, {kLast, Up(14)}, {kLast, Right(2)}, {kLast, PuddleTicks}}},
-    {65, 171, C, 0, 1, {{0, Sound(36)}, {6, OneMorePuddle}, {kLast, To(17)}, {kLast, Up(14)}, {kLast, Right(2)}, {kLast, PuddleTicks}}},
-    {66, 234, C, 0, 1, {{kLast, MsgGotoStateB}, {kLast, Right(1)}}},
+    {57, 254, C, 0, 1, {{kLastFrame, To(56)}}},
+    {58, 252, C, 0, 1, {{kLastFrame, To(2)}, {kLastFrame, Down(2)}}},
+    {59, 175, C, 0, 0, {{kLastFrame, To(61)}}},
+    {60, 181, C, 0, 0, {{kLastFrame, To(61)}}},
+    {61, 173, C, 0, 1, {{kLastFrame, To(62)}, {kLastFrame, MsgSetYFromVarC}, {kLastFrame, MsgSetXFromVarD}}},
+    {62, 177, C, 0, 1, {{kLastFrame, MsgGotoStateA}}},
+    {63, 170, C, 0, 1, {{0, Sound(36)}, {6, OneMorePuddle}, {kLastFrame, To(17)}, {kLastFrame, Up(17)}, {kLastFrame, PuddleTicks}}},
+    {64, 172, C, 0, 1, {{0, Sound(36)}, {6, OneMorePuddle}, {kLastFrame, To(17)}, {kLastFrame, Up(14)}, {kLastFrame, Right(2)}, {kLastFrame, PuddleTicks}}},
+    {65, 171, C, 0, 1, {{0, Sound(36)}, {6, OneMorePuddle}, {kLastFrame, To(17)}, {kLastFrame, Up(14)}, {kLastFrame, Right(2)}, {kLastFrame, PuddleTicks}}},
+    {66, 234, C, 0, 1, {{kLastFrame, MsgGotoStateB}, {kLastFrame, Right(1)}}},
 };
 
 // The puddle animation of a creature, drawn once when it is built.
@@ -140,14 +131,7 @@ void BuildGunk(int32_t slot, int32_t x, int32_t y, int8_t layer, const int32_t* 
   for (const GunkState& s : kStates) {
     const int32_t id = s.animation >= 0 ? s.animation : PuddleAnimation();
     Animation* animation = AddElementPart(gunk, s.state, id, s.collisionClass, 0, 0, s.height, s.off);
-    if (animation == nullptr) continue;
-    const int32_t last = animation->frameCount - 1;
-    for (const GunkEvent& e : s.events) {
-      if (e.code == 0) break;
-      const int32_t frame = e.frame == kLast ? last : e.frame;
-      if (frame < 0 || frame > last) continue;
-      animation->AddFrameMessage(frame, slot, slot, e.code);
-    }
+    AddFrameEvents(animation, slot, s.events);
   }
   DefineKindEntry(slot, MsgTouch, MsgIsGunk);
   DefineKindEntry(slot, MsgIsBarrier, MsgIsGunk);

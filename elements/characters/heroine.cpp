@@ -1,6 +1,7 @@
 #include "elements/characters/heroine.h"
 
 #include "elements/characters/element_builder.h"
+#include "elements/characters/frame_events.h"
 #include "elements/characters/weapon_actor.h"
 #include "engine/emessage.h"
 #include "engine/input_devices.h"
@@ -11,13 +12,9 @@
 
 namespace {
 
-constexpr int32_t kLast = -1;  // the animation's last frame
-constexpr int32_t kMaxEvents = 3;
+using namespace frame_event;
 
-struct HeroineEvent {
-  int32_t frame;
-  MessageCode code;
-};
+constexpr size_t kMaxEvents = 3;
 
 struct HeroinePart {
   int32_t animation;  // 0: no part
@@ -29,15 +26,8 @@ struct HeroineState {
   int8_t state;
   int32_t off;
   HeroinePart parts[3];
-  HeroineEvent events[kMaxEvents];  // on the first part's animation; ended by code 0
+  FrameEvent events[kMaxEvents];  // on the first part's animation; ended by code 0
 };
-
-constexpr MessageCode Sound(int32_t n) { return Compound(MsgPlaySound, n); }
-constexpr MessageCode To(int32_t s) { return Compound(MsgSetState, s); }
-constexpr MessageCode Up(int32_t n) { return Compound(MsgMoveUp, n); }
-constexpr MessageCode Down(int32_t n) { return Compound(MsgMoveDown, n); }
-constexpr MessageCode Right(int32_t n) { return Compound(MsgMoveRight, n); }
-constexpr MessageCode Left(int32_t n) { return Compound(MsgMoveLeft, n); }
 
 // State 0 comes first, so it is the first current state.
 const HeroineState kStates[] = {
@@ -46,41 +36,41 @@ const HeroineState kStates[] = {
     {2, 0, {{209, 0, 0, 0}, {208, 2, 14, 0}, {210, -1, 5, 1}}, {}},
     {3, 0, {{2, 0, 0, 0}}, {}},
     {4, 0, {{3, 0, 0, 0}}, {}},
-    {5, 0, {{201, 0, 0, 0}, {202, 2, 20, 1}}, {{kLast, To(4)}}},
-    {6, 0, {{195, 0, 0, 0}, {196, 2, 20, 1}}, {{kLast, To(2)}}},
-    {7, 0, {{213, 0, 0, 0}, {214, 2, 20, 1}}, {{kLast, To(3)}}},
-    {8, 0, {{193, 0, 0, 0}, {194, 2, 20, 1}}, {{kLast, To(1)}}},
-    {9, 0, {{211, 0, 0, 0}, {212, 2, 20, 1}}, {{kLast, MsgGotoStateA}}},
-    {10, 0, {{199, 0, 0, 0}, {200, 2, 20, 1}}, {{kLast, MsgGotoStateA}}},
-    {11, 0, {{1, 0, 0, 0}, {198, 2, 20, 1}}, {{kLast, To(0)}}},
-    {12, 0, {{14, 0, 0, 0}, {198, 2, 20, 1}}, {{kLast, To(0)}}},
-    {13, 0, {{334, 0, 0, 0}, {335, 3, 20, 1}}, {{kLast, To(0)}}},
-    {14, 0, {{336, 0, 0, 0}, {337, 3, 20, 1}}, {{kLast, To(0)}}},
-    {15, 0, {{277, 0, 0, 0}, {198, 2, 20, 1}}, {{kLast, To(0)}}},
-    {18, 1, {{326, 0, 0, 0}}, {{0, Sound(26)}, {kLast, To(0)}, {kLast, Right(1)}}},
-    {19, 1, {{327, 0, 0, 0}}, {{0, Sound(26)}, {kLast, MsgChallengeComplete}, {kLast, Compound(MsgSetHidden, 1)}}},
-    {22, 1, {{215, 0, 0, 0}}, {{0, Sound(29)}, {kLast, To(0)}}},
-    {23, 0, {{216, 0, 0, 0}}, {{0, Sound(29)}, {kLast, To(0)}}},
-    {35, 1, {{299, 0, 0, 0}}, {{kLast, To(3)}, {kLast, Right(2)}, {kLast, Up(1)}}},
-    {36, 1, {{302, 0, 0, 0}}, {{kLast, To(4)}, {kLast, Up(1)}}},
-    {37, 1, {{297, 0, 0, 0}}, {{kLast, To(3)}, {kLast, Right(2)}, {kLast, Up(1)}}},
-    {38, 1, {{300, 0, 0, 0}}, {{kLast, To(4)}, {kLast, Up(1)}}},
-    {39, 1, {{298, 0, 0, 0}}, {{0, Sound(37)}, {kLast, To(3)}, {kLast, Right(2)}}},
-    {40, 1, {{301, 0, 0, 0}}, {{0, Sound(37)}, {kLast, To(4)}, {kLast, Left(2)}}},
-    {41, 1, {{296, 0, 0, 0}}, {{kLast, To(4)}, {kLast, Down(1)}}},
-    {42, 1, {{293, 0, 0, 0}}, {{kLast, To(3)}, {kLast, Down(1)}}},
-    {43, 0, {{294, 0, 0, 0}}, {{kLast, To(4)}, {kLast, Down(1)}}},
-    {44, 0, {{291, 0, 0, 0}}, {{kLast, To(3)}, {kLast, Down(1)}}},
-    {45, 0, {{295, 0, 0, 0}}, {{12, Sound(17)}, {kLast, To(4)}}},
-    {46, 0, {{292, 0, 0, 0}}, {{12, Sound(17)}, {kLast, To(3)}, {kLast, Right(4)}}},
-    {47, 0, {{227, 0, 0, 0}}, {{kLast, To(3)}}},
-    {48, 0, {{229, 0, 0, 0}}, {{kLast, To(4)}}},
+    {5, 0, {{201, 0, 0, 0}, {202, 2, 20, 1}}, {{kLastFrame, To(4)}}},
+    {6, 0, {{195, 0, 0, 0}, {196, 2, 20, 1}}, {{kLastFrame, To(2)}}},
+    {7, 0, {{213, 0, 0, 0}, {214, 2, 20, 1}}, {{kLastFrame, To(3)}}},
+    {8, 0, {{193, 0, 0, 0}, {194, 2, 20, 1}}, {{kLastFrame, To(1)}}},
+    {9, 0, {{211, 0, 0, 0}, {212, 2, 20, 1}}, {{kLastFrame, MsgGotoStateA}}},
+    {10, 0, {{199, 0, 0, 0}, {200, 2, 20, 1}}, {{kLastFrame, MsgGotoStateA}}},
+    {11, 0, {{1, 0, 0, 0}, {198, 2, 20, 1}}, {{kLastFrame, To(0)}}},
+    {12, 0, {{14, 0, 0, 0}, {198, 2, 20, 1}}, {{kLastFrame, To(0)}}},
+    {13, 0, {{334, 0, 0, 0}, {335, 3, 20, 1}}, {{kLastFrame, To(0)}}},
+    {14, 0, {{336, 0, 0, 0}, {337, 3, 20, 1}}, {{kLastFrame, To(0)}}},
+    {15, 0, {{277, 0, 0, 0}, {198, 2, 20, 1}}, {{kLastFrame, To(0)}}},
+    {18, 1, {{326, 0, 0, 0}}, {{0, Sound(26)}, {kLastFrame, To(0)}, {kLastFrame, Right(1)}}},
+    {19, 1, {{327, 0, 0, 0}}, {{0, Sound(26)}, {kLastFrame, MsgChallengeComplete}, {kLastFrame, Compound(MsgSetHidden, 1)}}},
+    {22, 1, {{215, 0, 0, 0}}, {{0, Sound(29)}, {kLastFrame, To(0)}}},
+    {23, 0, {{216, 0, 0, 0}}, {{0, Sound(29)}, {kLastFrame, To(0)}}},
+    {35, 1, {{299, 0, 0, 0}}, {{kLastFrame, To(3)}, {kLastFrame, Right(2)}, {kLastFrame, Up(1)}}},
+    {36, 1, {{302, 0, 0, 0}}, {{kLastFrame, To(4)}, {kLastFrame, Up(1)}}},
+    {37, 1, {{297, 0, 0, 0}}, {{kLastFrame, To(3)}, {kLastFrame, Right(2)}, {kLastFrame, Up(1)}}},
+    {38, 1, {{300, 0, 0, 0}}, {{kLastFrame, To(4)}, {kLastFrame, Up(1)}}},
+    {39, 1, {{298, 0, 0, 0}}, {{0, Sound(37)}, {kLastFrame, To(3)}, {kLastFrame, Right(2)}}},
+    {40, 1, {{301, 0, 0, 0}}, {{0, Sound(37)}, {kLastFrame, To(4)}, {kLastFrame, Left(2)}}},
+    {41, 1, {{296, 0, 0, 0}}, {{kLastFrame, To(4)}, {kLastFrame, Down(1)}}},
+    {42, 1, {{293, 0, 0, 0}}, {{kLastFrame, To(3)}, {kLastFrame, Down(1)}}},
+    {43, 0, {{294, 0, 0, 0}}, {{kLastFrame, To(4)}, {kLastFrame, Down(1)}}},
+    {44, 0, {{291, 0, 0, 0}}, {{kLastFrame, To(3)}, {kLastFrame, Down(1)}}},
+    {45, 0, {{295, 0, 0, 0}}, {{12, Sound(17)}, {kLastFrame, To(4)}}},
+    {46, 0, {{292, 0, 0, 0}}, {{12, Sound(17)}, {kLastFrame, To(3)}, {kLastFrame, Right(4)}}},
+    {47, 0, {{227, 0, 0, 0}}, {{kLastFrame, To(3)}}},
+    {48, 0, {{229, 0, 0, 0}}, {{kLastFrame, To(4)}}},
     {49, 1, {{165, 0, 0, 0}}, {}},
     {50, 1, {{164, 0, 0, 0}}, {}},
-    {51, 0, {{161, 0, 0, 0}}, {{kLast, To(3)}}},
-    {52, 0, {{162, 0, 0, 0}}, {{kLast, To(4)}}},
-    {64, 0, {{275, 0, 0, 0}}, {{kLast, To(4)}, {kLast, Down(2)}}},
-    {65, 0, {{274, 0, 0, 0}}, {{kLast, To(3)}, {kLast, Down(2)}}},
+    {51, 0, {{161, 0, 0, 0}}, {{kLastFrame, To(3)}}},
+    {52, 0, {{162, 0, 0, 0}}, {{kLastFrame, To(4)}}},
+    {64, 0, {{275, 0, 0, 0}}, {{kLastFrame, To(4)}, {kLastFrame, Down(2)}}},
+    {65, 0, {{274, 0, 0, 0}}, {{kLastFrame, To(3)}, {kLastFrame, Down(2)}}},
 };
 
 // The gun flash: one part per state, never colliding; each play ends hidden
@@ -90,24 +80,15 @@ constexpr struct {
   int32_t animation;
 } kFlashStates[] = {{1, 148}, {2, 149}, {3, 146}, {4, 147}};
 constexpr int8_t kFlashRank = 4;
-
-void AddEvents(Animation* animation, int32_t slot, const HeroineEvent* events) {
-  if (animation == nullptr) return;
-  const int32_t last = animation->frameCount - 1;
-  for (int32_t k = 0; k < kMaxEvents && events[k].code != 0; ++k) {
-    const int32_t frame = events[k].frame == kLast ? last : events[k].frame;
-    if (frame >= 0 && frame <= last) animation->AddFrameMessage(frame, slot, slot, events[k].code);
-  }
-}
+constexpr FrameEvent kFlashEvents[] = {{kLastFrame, Compound(MsgSetHidden, 1)},
+                                       {kLastFrame, Compound(MsgSetFrozen, 1)}};
 
 void BuildGunFlash(int32_t slot, const SingleActor& heroine) {
   SingleActor* flash = ElementActor(slot);
   if (flash == nullptr) return;
   for (const auto& f : kFlashStates) {
     Animation* animation = AddElementPart(flash, f.state, f.animation, kClassBarrier, 0, 0, 0, 1);
-    if (animation == nullptr || animation->frameCount < 1) continue;
-    animation->AddFrameMessage(animation->frameCount - 1, slot, slot, Compound(MsgSetHidden, 1));
-    animation->AddFrameMessage(animation->frameCount - 1, slot, slot, Compound(MsgSetFrozen, 1));
+    AddFrameEvents(animation, slot, kFlashEvents);
   }
   flash->SetState(2);
   flash->SetX(heroine.GetX() - 7);
@@ -151,7 +132,7 @@ void BuildHeroine(int32_t slot, int32_t x, int32_t y, int8_t layer, const int32_
                                     p.height, s.off);
       if (first == nullptr) first = a;
     }
-    AddEvents(first, slot, s.events);
+    AddFrameEvents(first, slot, s.events);
   }
   DefineKindEntry(slot, MsgIsBarrier, MsgIsHeroine);
   DefineKindEntry(slot, MsgTouch, MsgIsHeroine);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "elements/characters/element_builder.h"
+#include "elements/characters/frame_events.h"
 #include "engine/emessage.h"
 #include "engine/game_services.h"
 #include "engine/single_actor.h"
@@ -45,9 +46,7 @@ Animation* AddShotState(WeaponActor* shot, int8_t state, int32_t id) {
 }
 
 void AddAtLast(Animation* animation, int32_t slot, MessageCode code) {
-  if (animation != nullptr && animation->frameCount > 0) {
-    animation->AddFrameMessage(animation->frameCount - 1, slot, slot, code);
-  }
+  AddFrameEvent(animation, slot, {kLastFrame, code});
 }
 
 void BuildShot(int32_t slot, int32_t weapon) {
