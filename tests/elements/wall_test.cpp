@@ -48,25 +48,22 @@ TEST_F(WallTest, FacingTheFrontSheIsPutAgainstTheLeftEdge) {
 
 TEST_F(WallTest, OfTwoWallsInOnePassTheNearerInHerDirectionHolds) {
   SingleActor* her = Actor(heroine);
-  // Facing left: the wall with the greater x, whichever comes first.
-  for (bool nearFirst : {true, false}) {
-    her->SetState(1);
-    her->VarA = 0;
-    Hold(heroine, nearFirst ? near : far);
-    Hold(heroine, nearFirst ? far : near);
-    EXPECT_EQ(her->GetState(), 3);
-    EXPECT_EQ(her->VarB, 90);
-    EXPECT_EQ(her->GetX(), 94);
-  }
-  // Facing right: the one with the smaller x.
-  for (bool nearFirst : {true, false}) {
-    her->SetState(2);
-    her->VarA = 0;
-    Hold(heroine, nearFirst ? near : far);
-    Hold(heroine, nearFirst ? far : near);
-    EXPECT_EQ(her->GetState(), 4);
-    EXPECT_EQ(her->VarB, 80);
-    EXPECT_EQ(her->GetX(), 80 - 16);
+  // Walking left she is held by the wall with the greater x, walking right
+  // by the one with the smaller x, whichever comes first.
+  struct Case {
+    int8_t walk, stands;
+    int32_t wallX, x;
+  };
+  for (const Case c : {Case{1, 3, 90, 94}, Case{2, 4, 80, 80 - 16}}) {
+    for (bool nearFirst : {true, false}) {
+      her->SetState(c.walk);
+      her->VarA = 0;
+      Hold(heroine, nearFirst ? near : far);
+      Hold(heroine, nearFirst ? far : near);
+      EXPECT_EQ(her->GetState(), c.stands) << int(c.walk) << nearFirst;
+      EXPECT_EQ(her->VarB, c.wallX) << int(c.walk) << nearFirst;
+      EXPECT_EQ(her->GetX(), c.x) << int(c.walk) << nearFirst;
+    }
   }
 }
 

@@ -32,6 +32,22 @@ class WeaponTest : public PlayTest {
     Release();
     Frame();
   }
+  // A creature in `creatureState` at (creatureX, 113) in the line of fire of
+  // the heroine at (100, 100) in state `facing`, who holds fire with two
+  // rounds of `weapon` until the shot acts on it (at most 10 frames).
+  SingleActor* ShootAt(int32_t weapon, int8_t facing, int8_t creatureState, int32_t creatureX) {
+    TestScreen screen;
+    std::vector<int32_t> ammo = {0, 0, 0, 0};
+    ammo[size_t(weapon)] = 2;
+    heroine = screen.Heroine(100, 100, facing, ammo);
+    const int32_t gunk = screen.Gunk(creatureX, 113, creatureState);
+    Load(screen);
+    Hold({InputFire});
+    SingleActor* creature = Actor(gunk);
+    EXPECT_LT(FramesUntil([&] { return creature->GetState() != creatureState || creature->GetTicksLeft() > 2; }, 10),
+              10);
+    return creature;
+  }
   bool Played(int32_t effect) const {
     return std::count(services.sounds.begin(), services.sounds.end(), effect) > 0;
   }
@@ -217,17 +233,9 @@ class WeaponHitTest : public WeaponTest, public ::testing::WithParamInterface<Hi
 
 TEST_P(WeaponHitTest, EachWeaponActsOnTheCreatureItMeets) {
   const HitCase c = GetParam();
-  TestScreen screen;
-  std::vector<int32_t> ammo = {0, 0, 0, 0};
-  ammo[size_t(c.weapon)] = 2;
-  heroine = screen.Heroine(100, 100, c.facing, ammo);
   const int32_t creatureX = c.facing == 4 ? 150 : 50;
-  const int32_t gunk = screen.Gunk(creatureX, 113, 0);
-  Load(screen);
-  Hold({InputFire});
+  SingleActor* creature = ShootAt(c.weapon, c.facing, 0, creatureX);
   SingleActor* shot = Shot(c.weapon);
-  SingleActor* creature = Actor(gunk);
-  EXPECT_LT(FramesUntil([&] { return creature->GetState() != 0 || creature->GetTicksLeft() > 2; }, 10), 10);
   EXPECT_EQ(creature->GetState(), c.creatureState);
   EXPECT_EQ(creature->GetX(), creatureX + c.dx);
   EXPECT_EQ(creature->GetY(), 113 + c.dy);
@@ -258,13 +266,8 @@ INSTANTIATE_TEST_SUITE_P(EachWeapon, WeaponHitTest,
                                            HitCase{kStasisBeam, 3, 0, 0, 0, 200}));
 
 TEST_F(WeaponTest, TheStasisBeamHoldsAWalkerAboutAThousandUpdates) {
-  TestScreen screen;
-  heroine = screen.Heroine(100, 100, 4, {0, 0, 5, 0});
-  const int32_t gunk = screen.Gunk(150, 113, 2);
-  Load(screen);
-  Hold({InputFire});
-  SingleActor* creature = Actor(gunk);
-  EXPECT_LT(FramesUntil([&] { return creature->GetTicksLeft() > 2; }, 10), 10);
+  SingleActor* creature = ShootAt(kStasisBeam, 4, 2, 150);
+  EXPECT_EQ(creature->GetTicksLeft(), kStasisTicks);
   Release();
   const int32_t held = creature->GetX();
   Frames(1000);
@@ -314,13 +317,8 @@ class WeaponSetOffTest : public WeaponTest, public ::testing::WithParamInterface
 
 TEST_P(WeaponSetOffTest, AHitCreatureSetsOffTheWayItWalked) {
   const SetOffCase c = GetParam();
-  TestScreen screen;
-  heroine = screen.Heroine(100, 100, 4, {1, 0, 0, 0});
-  const int32_t gunk = screen.Gunk(150, 113, c.creatureState);
-  Load(screen);
-  Hold({InputFire});
-  SingleActor* creature = Actor(gunk);
-  EXPECT_LT(FramesUntil([&] { return creature->GetState() == 16; }, 10), 10);
+  SingleActor* creature = ShootAt(kFlamer, 4, c.creatureState, 150);
+  EXPECT_EQ(creature->GetState(), 16);
   EXPECT_EQ(creature->VarB, c.varB);
 }
 
