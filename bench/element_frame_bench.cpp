@@ -28,6 +28,8 @@
 #include "platform/machine.h"
 #include "tests/fixtures/image_archive_builder.h"
 #include "tests/fixtures/screen_archive_builder.h"
+#include "tests/fixtures/screen_scene.h"
+#include "tests/fixtures/scripted_input.h"
 
 namespace {
 
@@ -59,22 +61,14 @@ class BenchServices : public GameServices {
 
 // The player: walks right and left in turns of 40 frames, pulls the
 // trigger every other frame and changes weapon every 8 frames.
-class Player : public InputProcessControl {
+class Player : public ScriptedInput {
  public:
+  Player() : ScriptedInput("bench player") {}
   int32_t Poll() override {
     InputFlags[(frame / 40) % 2 == 0 ? InputRight : InputLeft] = 0;
     if (frame % 2 == 0) InputFlags[InputFire] = 0;
     return 0;
   }
-  int32_t GetType() override { return 99; }
-  const char* GetName() override { return "bench player"; }
-  int32_t GetState() override { return kDevicePolled; }
-  void SetState(int32_t) override {}
-  int32_t Enable() override { return 0; }
-  int32_t Disable() override { return 0; }
-  void UnmaskInput(int32_t) override {}
-  void MaskInput(int32_t) override {}
-  void ResetLatches() override {}
 
   int64_t frame = 0;
 };
@@ -108,13 +102,7 @@ class FullScreen {
     archive.Screen(kScreen, screen);
     ScreenDataFile = archive.OpenStream();
 
-    const int32_t count = ReadScreenSlotCount(kScreen);
-    scene = new MultiActor;
-    CurrentMultiActor = scene;
-    scene->CreateActors(count);
-    scene->messageTables.Grow(count);
-    GoalCounterSlot = -1;
-    init_Screen_actors(scene, kScreen);
+    scene = BuildScreenScene(kScreen);
     ResetScreenActors(scene, kScreen);
     DrawTarget = page.data();
   }

@@ -18,6 +18,7 @@
 #include "platform/headless/script.h"
 #include "platform/machine.h"
 #include "tests/fixtures/image_archive_builder.h"
+#include "tests/fixtures/screen_scene.h"
 
 namespace play_test {
 
@@ -113,13 +114,7 @@ void PlayTest::Load(const TestScreen& screen) {
   archive.Screen(kScreen, screen.builder);
   screenFile = archive.OpenStream();
   ScreenDataFile = screenFile;
-  const int32_t count = ReadScreenSlotCount(kScreen);
-  scene = new MultiActor;
-  CurrentMultiActor = scene;
-  scene->CreateActors(count);
-  scene->messageTables.Grow(count);
-  GoalCounterSlot = -1;
-  init_Screen_actors(scene, kScreen);
+  scene = BuildScreenScene(kScreen);
   NewAttempt();
 }
 

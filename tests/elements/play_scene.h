@@ -17,6 +17,7 @@
 #include "engine/single_actor.h"
 #include "engine/weapon_class.h"
 #include "tests/fixtures/screen_archive_builder.h"
+#include "tests/fixtures/scripted_input.h"
 
 class MultiActor;
 
@@ -34,21 +35,13 @@ constexpr int32_t kWall = 62;
 constexpr int32_t kScreen = 49;
 
 // An input device whose active inputs are whatever the test holds.
-class HeldInputs : public InputProcessControl {
+class HeldInputs : public ScriptedInput {
  public:
+  HeldInputs() : ScriptedInput("held inputs") {}
   int32_t Poll() override {
     for (int32_t k : held) InputFlags[k] = 0;
     return 0;
   }
-  int32_t GetType() override { return 99; }
-  const char* GetName() override { return "held inputs"; }
-  int32_t GetState() override { return kDevicePolled; }
-  void SetState(int32_t) override {}
-  int32_t Enable() override { return 0; }
-  int32_t Disable() override { return 0; }
-  void UnmaskInput(int32_t) override {}
-  void MaskInput(int32_t) override {}
-  void ResetLatches() override {}
 
   std::set<int32_t> held;
 };
