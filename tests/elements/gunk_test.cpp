@@ -282,6 +282,36 @@ INSTANTIATE_TEST_SUITE_P(
         // Not held: caught.
         CatchCase{4, 0, 102, 1, 100, 1, kStop, false}));
 
+// In play: a creature walking into a wall that holds the heroine on its far
+// side in the same pass is turned and does not catch her; without the wall
+// the same meeting costs the attempt.
+struct WallGuardCase {
+  int8_t heroineState;
+  int32_t heroineX;
+  int8_t creatureState;
+  int32_t creatureX;
+  int32_t wallX;  // -1: no wall
+  bool caught;
+};
+
+class GunkWallGuardTest : public PlayTest, public ::testing::WithParamInterface<WallGuardCase> {};
+
+TEST_P(GunkWallGuardTest, AWallHoldingHerKeepsACreatureOnItsFarSide) {
+  const WallGuardCase c = GetParam();
+  TestScreen screen;
+  screen.Heroine(c.heroineX, 100, c.heroineState);
+  if (c.wallX >= 0) screen.Wall(c.wallX, 90);
+  screen.Gunk(c.creatureX, 113, c.creatureState);
+  Load(screen);
+  EXPECT_EQ(Frames(30), c.caught ? MsgStop : -1);
+  EXPECT_EQ(services.loseAttempts.size(), c.caught ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, GunkWallGuardTest,
+    ::testing::Values(WallGuardCase{3, 101, 2, 95, 100, false}, WallGuardCase{3, 101, 2, 95, -1, true},
+                      WallGuardCase{4, 105, 1, 121, 120, false}, WallGuardCase{4, 105, 1, 121, -1, true}));
+
 TEST_F(GunkTest, WithoutAHeroineNothingIsCaught) {
   TestScreen screen;
   const int32_t gunk = screen.Gunk(100, 100, 1);
