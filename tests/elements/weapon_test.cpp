@@ -144,6 +144,49 @@ INSTANTIATE_TEST_SUITE_P(EachWeapon, WeaponPoolTest,
                          ::testing::Values(PoolCase{kFlamer, 30, 39}, PoolCase{kMachineGun, 15, 22},
                                            PoolCase{kStasisBeam, 5, 47}, PoolCase{kLaserCannon, 5, 20}));
 
+// Each weapon's shot leaves from its offset beside her (facing right) or at
+// her x (facing left) and flies at its own speed, moving in the frame it is
+// fired.
+struct FlightCase {
+  int32_t weapon;
+  int8_t facing;
+  int32_t firstX;  // after the frame it is fired in
+  int32_t y;
+  int32_t speed;   // pixels a frame, signed
+};
+
+class WeaponFlightTest : public WeaponTest, public ::testing::WithParamInterface<FlightCase> {};
+
+TEST_P(WeaponFlightTest, ShotsFlyAtTheirWeaponsSpeed) {
+  const FlightCase c = GetParam();
+  TestScreen screen;
+  std::vector<int32_t> ammo = {0, 0, 0, 0};
+  ammo[size_t(c.weapon)] = 1;
+  heroine = screen.Heroine(150, 100, c.facing, ammo);
+  Load(screen);
+  Hold({InputFire});
+  Frame();
+  SingleActor* shot = Shot(c.weapon);
+  EXPECT_EQ(shot->GetState(), c.speed > 0 ? 2 : 1);
+  EXPECT_EQ(shot->GetX(), c.firstX);
+  EXPECT_EQ(shot->GetY(), c.y);
+  for (int32_t k = 1; k <= 3; ++k) {
+    Frame();
+    EXPECT_EQ(shot->GetX(), c.firstX + k * c.speed) << k;
+    EXPECT_EQ(shot->GetY(), c.y) << k;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWeapon, WeaponFlightTest,
+                         ::testing::Values(FlightCase{kFlamer, 4, 150 + 6 + 10, 117, 10},
+                                           FlightCase{kFlamer, 3, 150 - 10, 117, -10},
+                                           FlightCase{kMachineGun, 4, 150 - 4 + 20, 118, 20},
+                                           FlightCase{kMachineGun, 3, 150 - 20, 118, -20},
+                                           FlightCase{kStasisBeam, 4, 150 - 24 + 40, 115, 40},
+                                           FlightCase{kStasisBeam, 3, 150 - 40, 115, -40},
+                                           FlightCase{kLaserCannon, 4, 150 - 24 + 40, 116, 40},
+                                           FlightCase{kLaserCannon, 3, 150 - 40, 116, -40}));
+
 TEST_F(WeaponTest, AnotherWeaponFiresAtOnceWhenItsOwnLatchIsClear) {
   LoadWith({3, 3, 0, 0});
   Hold({InputFire});
