@@ -12,13 +12,21 @@
 namespace play_test {
 namespace {
 
-using ChallengeTest = PlayTest;
+class ChallengeTest : public PlayTest {
+ protected:
+  // The heroine at (150, 100) facing right with ten flames, between walls at
+  // x 60 and 300; returns her slot.
+  int32_t Arena(TestScreen& screen) {
+    const int32_t heroine = screen.Heroine(150, 100, 4, {10, 0, 0, 0});
+    screen.Wall(60, 90);
+    screen.Wall(300, 90);
+    return heroine;
+  }
+};
 
 TEST_F(ChallengeTest, PuddlingEveryCreatureWithTheFlamerWins) {
   TestScreen screen;
-  const int32_t heroine = screen.Heroine(150, 100, 4, {10, 0, 0, 0});
-  screen.Wall(60, 90);
-  screen.Wall(300, 90);
+  const int32_t heroine = Arena(screen);
   for (int32_t x : {200, 230, 260}) screen.Gunk(x, 113, 2);
   const int32_t counter = screen.Add(kKiller, 0, 0, 1, {3});
   Load(screen);
@@ -40,9 +48,7 @@ TEST_F(ChallengeTest, PuddlingEveryCreatureWithTheFlamerWins) {
 
 TEST_F(ChallengeTest, ACreatureLeftAliveCostsTheAttemptAndTheNextStartsAfresh) {
   TestScreen screen;
-  const int32_t heroine = screen.Heroine(150, 100, 4, {10, 0, 0, 0});
-  screen.Wall(60, 90);
-  screen.Wall(300, 90);
+  const int32_t heroine = Arena(screen);
   const int32_t gunk = screen.Gunk(200, 113, 1);
   const int32_t clock = screen.Add(kClock, 200, 5, 0, {30, 22});
   Load(screen);
