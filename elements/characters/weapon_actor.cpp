@@ -22,18 +22,29 @@ constexpr int8_t kShotRank = 5;
 constexpr int32_t kParkedX = 300;
 constexpr int32_t kParkedY = 65;
 
+// How a weapon's shot kills a creature: the dying state it gives it, and how
+// far left it moves the creature, for a shot travelling left (states 1 and 3)
+// and for one travelling otherwise. State 0: the weapon kills nothing.
+struct KillPlay {
+  int8_t leftState;
+  int32_t leftShift;
+  int8_t rightState;
+  int32_t rightShift;
+};
+
 struct WeaponLooks {
   int32_t left, right, relaunch, impactLeft, impactRight;
   int32_t hitsPerShot;  // 0: keep what the weapon was made with
   int32_t impactRise;   // pixels the impact play sits higher than the flight
   int32_t impactSound;
+  KillPlay kill;
 };
 
 const WeaponLooks kLooks[4] = {
-    {79, 80, 81, 82, 83, 0, 4, 52},          // Flamer
-    {159, 160, 158, 150, 151, 2, 4, 23},     // Machine Gun
-    {289, 290, 288, 263, 264, 200, 13, 46},  // Stasis Beam
-    {21, 22, 108, 23, 24, 200, 14, 19},      // Laser Cannon
+    {79, 80, 81, 82, 83, 0, 4, 52, {16, 4, 16, 4}},      // Flamer
+    {159, 160, 158, 150, 151, 2, 4, 23, {30, 13, 63, 0}},  // Machine Gun
+    {289, 290, 288, 263, 264, 200, 13, 46, {0, 0, 0, 0}},  // Stasis Beam: holds instead
+    {21, 22, 108, 23, 24, 200, 14, 19, {65, 12, 64, 0}},   // Laser Cannon
 };
 
 void PlaySoundEntry(int32_t effect) {
@@ -127,34 +138,15 @@ int32_t HitGunkWithWeapon() {
     if (shot->VarF == 2 ? cx > shot->VarE - 1 : cx < shot->VarE) return -1;
   }
 
-  const bool leftward = ss == kShotLeft || ss == kImpactLeft;
-  switch (shot->VarD) {
-    case kFlamer:
-      gunk->SetState(16);
-      gunk->SetX(cx - 4);
-      break;
-    case kMachineGun:
-      if (leftward) {
-        gunk->SetState(30);
-        gunk->SetX(cx - 13);
-      } else {
-        gunk->SetState(63);
-      }
-      break;
-    case kLaserCannon:
-      if (leftward) {
-        gunk->SetState(65);
-        gunk->SetX(cx - 12);
-      } else {
-        gunk->SetState(64);
-      }
-      break;
-    case kStasisBeam:
-      gunk->SetTicksLeft(kStasisTicks);
-      return -1;
-    default:
-      return -1;
+  if (shot->VarD == kStasisBeam) {
+    gunk->SetTicksLeft(kStasisTicks);
+    return -1;
   }
+  if (shot->VarD < 0 || shot->VarD >= kWeaponCount) return -1;
+  const KillPlay& kill = kLooks[shot->VarD].kill;
+  const bool leftward = ss == kShotLeft || ss == kImpactLeft;
+  gunk->SetState(leftward ? kill.leftState : kill.rightState);
+  gunk->SetX(cx - (leftward ? kill.leftShift : kill.rightShift));
   if (const Animation* now = gunk->GetAnimation(); now != nullptr) {
     gunk->SetY(gunk->GetY() + 7 - now->height);
   }
