@@ -161,14 +161,49 @@ TEST_F(FinPadTest, FacingTheFrontSheTeleportsAtOnceAndThePadStaysIdle) {
   EXPECT_FALSE(Accepts(pad, 0, InputDown));
 }
 
-TEST_F(FinPadTest, DownDuringAnIdlePlayDoesNothing) {
-  LoadPad(0);
+// Down on the pad by the heroine's state: facing sideways she turns to the
+// front and the pad arms, facing the front she teleports at once, in any
+// other state (idle plays, turns) nothing happens; down is ignored again
+// after every use.
+struct DownCase {
+  int8_t heroineState;
+  int8_t heroineAfter;
+  int8_t padAfter;
+  int32_t xAfter;
+};
+
+class FinPadDownTest : public FinPadTest, public ::testing::WithParamInterface<DownCase> {};
+
+TEST_P(FinPadDownTest, DownByHerState) {
+  const DownCase c = GetParam();
+  LoadPad(3);
   Frame();
-  Her()->SetState(12);
+  EXPECT_TRUE(Accepts(pad, 0, InputDown));
+  Her()->SetState(c.heroineState);
+  Her()->VarA = 7;
   CurrentPairSelf = pad;
   CurrentPairOther = pad;
   EXPECT_EQ(UseFinPad(), -1);
-  EXPECT_EQ(Her()->GetState(), 12);
+  EXPECT_EQ(Her()->GetState(), c.heroineAfter);
+  EXPECT_EQ(Her()->GetX(), c.xAfter);
+  EXPECT_EQ(Her()->VarA, c.padAfter == 18 ? 0 : 7);
+  EXPECT_EQ(Actor(pad)->GetState(), c.padAfter);
+  EXPECT_FALSE(Accepts(pad, 0, InputDown));
+}
+
+INSTANTIATE_TEST_SUITE_P(States, FinPadDownTest,
+                         ::testing::Values(DownCase{1, 10, 18, 100}, DownCase{3, 10, 18, 100},
+                                           DownCase{2, 9, 18, 100}, DownCase{4, 9, 18, 100},
+                                           DownCase{0, kHeroineTeleportOut, 0, 99}, DownCase{12, 12, 0, 100},
+                                           DownCase{15, 15, 0, 100}, DownCase{5, 5, 0, 100}));
+
+TEST_F(FinishTest, WithoutAHeroineThePadOnlyIgnoresDownAgain) {
+  TestScreen screen;
+  const int32_t pad = screen.Add(kFinPad, 100, 115, 2, {});
+  Load(screen);
+  Actor(pad)->SetInputResponse(0, InputDown, 0);
+  Hold({InputDown});
+  EXPECT_EQ(Frame(), -1);
   EXPECT_EQ(Actor(pad)->GetState(), 0);
   EXPECT_FALSE(Accepts(pad, 0, InputDown));
 }
