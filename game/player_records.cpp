@@ -7,7 +7,10 @@
 #include <string>
 
 #include "engine/game_services.h"
+#include "engine/draw_primitives.h"
+#include "engine/engine_start.h"
 #include "engine/mode13.h"
+#include "engine/page_flip.h"
 #include "platform/dos_file.h"
 
 const char* const PlayerFileName = ".\\hahork!.zup";
@@ -45,15 +48,30 @@ void CopyName(char* to, const char* from) {
   for (int32_t i = 0; i < kPlayerNameBytes - 1 && from[i] != 0; ++i) to[i] = from[i];
 }
 
+bool PaletteIsBlack() {
+  for (int32_t i = 0; i < 256; ++i) {
+    uint8_t rgb[3];
+    GetDacEntryInto(uint8_t(i), rgb);
+    if (rgb[0] != 0 || rgb[1] != 0 || rgb[2] != 0) return false;
+  }
+  return true;
+}
+
 // The file errors of the game are shown as a message box and a closing
 // "<ANY INPUT>" box. They go on the screen itself even while a page is being
 // composed off screen (the player selection reads every slot into page 1),
-// and the page being composed is selected again once they are closed.
+// and the page being composed is selected again once they are closed. A
+// write after a lost attempt or a title comes while the palette is faded
+// out: the palette is faded in for the boxes and out again after them.
 void ShowFileError(const char* message) {
+  const bool graphics = Services().GraphicsMode() == 1;
+  const bool dark = graphics && EngineTimer != nullptr && PaletteIsBlack();
   const int32_t page = GetPage();
   SelectPage(0);
+  if (dark) FadeIn();
   Services().OpenAlert(10, 40, 20, 10, 12, 15, 18, 90, message, 1);
   Services().OpenAlert(200, 170, 15, 6, 12, 15, 18, 90, "<ANY INPUT>", 0);
+  if (dark) FadeOut();
   SelectPage(page);
 }
 

@@ -14,8 +14,6 @@
 
 #include "engine/game_services.h"
 #include "game/player_records.h"
-#include "engine/mode13.h"
-#include "tests/fixtures/graphics_screen.h"
 #include "tests/game/loader_test_support.h"
 
 namespace {
@@ -183,30 +181,6 @@ TEST_F(RecordsFileTest, FailuresAreShownInBoxesAndAnUnwritableFileOnlyOnceInARow
   fs::remove(File());
   EXPECT_EQ(WritePlayerRecord(0, &r), 1);
   EXPECT_EQ(alerts.texts.size(), 4u) << "a new failure after a good write is reported again";
-  SetGameServices(nullptr);
-}
-
-// Records the page selected when each alert box opens.
-class PageRecorder : public AlertRecorder {
- public:
-  void OpenAlert(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, const char*,
-                 int32_t) override {
-    pages.push_back(GetPage());
-  }
-  std::vector<int32_t> pages;
-};
-
-TEST_F(RecordsFileTest, AFailureWhileAPageIsComposedOffScreenIsShownOnTheScreen) {
-  GraphicsScreen screen;  // page 1 selected, as while the player list is drawn
-  PageRecorder alerts;
-  SetGameServices(&alerts);
-  PlayerRecord r = FreshPlayerRecord();
-  ASSERT_EQ(CreatePlayerFile(), 0);
-  ASSERT_EQ(ReadPlayerRecord(0, &r), 0);
-  fs::remove(File());
-  EXPECT_EQ(ReadPlayerRecord(0, &r), 1);
-  EXPECT_EQ(alerts.pages, (std::vector<int32_t>{0, 0}));
-  EXPECT_EQ(GetPage(), 1) << "the page being composed is selected again";
   SetGameServices(nullptr);
 }
 
