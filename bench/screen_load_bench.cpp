@@ -57,15 +57,7 @@ struct LoadSetUp {
   bool Ready() const { return ImageArchiveFile != nullptr && ScreenDataFile != nullptr; }
 };
 
-MultiActor* LoadScene() {
-  const int32_t count = ReadScreenSlotCount(kScreen);
-  MultiActor* scene = new MultiActor;
-  CurrentMultiActor = scene;
-  scene->CreateActors(count);
-  scene->messageTables.Grow(count);
-  init_Screen_actors(scene, kScreen);
-  return scene;
-}
+MultiActor* LoadScene() { return MakeScreenScene(kScreen); }
 
 void DeleteScene(MultiActor* scene) {
   delete scene;

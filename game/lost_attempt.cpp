@@ -93,13 +93,7 @@ void PlayInterlude() {
   ChallengeGlobals kept;
   SetAside(kept);
 
-  MultiActor* interlude = new MultiActor;
-  CurrentMultiActor = interlude;
-  const int32_t count = ReadScreenSlotCount(kInterludeScreen);
-  interlude->CreateActors(count);
-  interlude->messageTables.Grow(count);
-  GoalCounterSlot = -1;
-  init_Screen_actors(interlude, kInterludeScreen);
+  MultiActor* interlude = MakeScreenScene(kInterludeScreen);
 
   DisplayPage = 1;
   DrawingPage = 1;

@@ -69,17 +69,6 @@ void DrawTitleScreen(const Challenge& c) {
   DrawShadowedText(line, 8, 120, 2);
 }
 
-// Builds the challenge's scene while the title is shown.
-void BuildScene(int32_t screen) {
-  const int32_t count = ReadScreenSlotCount(screen);
-  MultiActor* scene = new MultiActor;
-  CurrentMultiActor = scene;
-  scene->CreateActors(count);
-  scene->messageTables.Grow(count);
-  GoalCounterSlot = -1;
-  init_Screen_actors(scene, screen);
-}
-
 void WaitForAnyInput() {
   LastScanCode = -1;
   while (PollAnyInput() != 7) pc::Idle();
@@ -235,7 +224,7 @@ int32_t PlayChallenge(int32_t position) {
   FadeIn();
   ReleaseImage(kTitlePicture);
 
-  BuildScene(c.record);
+  MakeScreenScene(c.record);
 
   BlitOpaqueAt(patch, kPatchX, kPatchY, kPatchWidth, kPatchHeight);
   DrawShadowedText("<ANY KEY TO BEGIN>", kPatchX, kPatchY, 2);

@@ -11,6 +11,7 @@
 #include "engine/sound_device.h"
 #include "engine/wave_file_support.h"
 #include "game/element_type_table.h"
+#include "game/play_state.h"
 #include "game/screen_archive.h"
 
 uint8_t* ScreenLoadBuffer = nullptr;
@@ -90,4 +91,15 @@ void init_Screen_actors(MultiActor* scene, int32_t screen) {
 
   delete[] ScreenLoadBuffer;
   ScreenLoadBuffer = nullptr;
+}
+
+MultiActor* MakeScreenScene(int32_t screen) {
+  const int32_t count = ReadScreenSlotCount(screen);
+  MultiActor* scene = new MultiActor;
+  CurrentMultiActor = scene;
+  scene->CreateActors(count);
+  scene->messageTables.Grow(count);
+  GoalCounterSlot = -1;
+  init_Screen_actors(scene, screen);
+  return scene;
 }

@@ -2,15 +2,8 @@
 // once per challenge (and for the interlude); the second puts it back into
 // its starting condition before every attempt.
 //
-// Making a challenge's scene:
-//   int32_t count = ReadScreenSlotCount(screen);
-//   CurrentMultiActor = new MultiActor;
-//   CurrentMultiActor->CreateActors(count);
-//   CurrentMultiActor->messageTables.Grow(count);
-//   GoalCounterSlot = -1;
-//   init_Screen_actors(CurrentMultiActor, screen);
-// and before every attempt, the first included:
-//   ResetScreenActors(CurrentMultiActor, screen);
+// Making a challenge's scene: MakeScreenScene(screen); and before every
+// attempt, the first included: ResetScreenActors(CurrentMultiActor, screen).
 #pragma once
 #include <cstdint>
 
@@ -28,6 +21,11 @@ extern uint8_t* ScreenLoadBuffer;
 // sound effects into SoundTable. A damaged screen ends the program through
 // the fatal-error screen before anything is built.
 void init_Screen_actors(MultiActor* scene, int32_t screen);
+
+// A new scene with as many actors and message cells as screen n counts,
+// made the current scene, the goal counter slot cleared, then filled by the
+// first loading pass. The caller deletes it.
+MultiActor* MakeScreenScene(int32_t screen);
 
 // Reads screen n's records again and puts every object of the scene back
 // by its element type's reset (scenery gets its position back; the creature

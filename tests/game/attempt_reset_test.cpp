@@ -159,12 +159,7 @@ class AttemptResetTest : public ::testing::Test {
   }
   void Load(const ScreenBuilder& screen) {
     ScreenDataFile = ScreenArchiveBuilder().Screen(kScreen, screen).OpenStream();
-    const int32_t count = ReadScreenSlotCount(kScreen);
-    scene_ = new MultiActor;
-    CurrentMultiActor = scene_;
-    scene_->CreateActors(count);
-    scene_->messageTables.Grow(count);
-    init_Screen_actors(scene_, kScreen);
+    scene_ = MakeScreenScene(kScreen);
   }
 
   static ImageArchiveBuilder* images_;

@@ -77,11 +77,7 @@ TEST_F(DataSetScreensTest, EveryScreenLaysOutWithExactlyItsSlots) {
 TEST_F(DataSetScreensTest, EveryScreenBuildsAndResets) {
   for (int32_t screen : DataSetScreens()) {
     const int32_t count = ReadScreenSlotCount(screen);
-    MultiActor* scene = new MultiActor;
-    CurrentMultiActor = scene;
-    scene->CreateActors(count);
-    scene->messageTables.Grow(count);
-    init_Screen_actors(scene, screen);
+    MultiActor* scene = MakeScreenScene(screen);
     if (screen != kInterludeScreen) {
       EXPECT_GE(HeroineSlot, 0) << screen;
       EXPECT_LT(HeroineSlot, count) << screen;

@@ -125,14 +125,10 @@ class ScreenLoaderTest : public ::testing::Test {
   }
   // Makes the scene of a screen as the challenge start does and loads it.
   MultiActor* Load(int32_t screen) {
-    const int32_t count = ReadScreenSlotCount(screen);
     delete scene_;
+    scene_ = nullptr;
     ClearAnimationCache();
-    scene_ = new MultiActor;
-    CurrentMultiActor = scene_;
-    scene_->CreateActors(count);
-    scene_->messageTables.Grow(count);
-    init_Screen_actors(scene_, screen);
+    scene_ = MakeScreenScene(screen);
     return scene_;
   }
   // The rank-order position of an actor, -1 when it is not in the order.
