@@ -1,0 +1,21 @@
+// Runs a built program headless on the virtual clock in a folder of its
+// own, with an optional input script, and collects what it printed.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct ProgramOutcome {
+  int code = -1;  // exit code; -1 when it did not end by itself
+  std::string out;
+  std::string err;
+};
+
+// Starts `program` with `args` in `folder` (its current directory), with
+// KDZ_SCRIPT set to `script` when that is not empty, and waits at most
+// `seconds` of real time for it to end; a program still running then is
+// killed and reported as a test failure.
+ProgramOutcome RunProgramIn(const std::filesystem::path& folder, const std::filesystem::path& program,
+                            const std::vector<std::string>& args, const std::filesystem::path& script,
+                            int seconds);

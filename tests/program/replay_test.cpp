@@ -1,0 +1,111 @@
+// Winning runs of the five challenges, recorded as input scripts, replayed
+// through the real kdz on the free data set built into the game folder.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/player_records.h"
+#include "launcher/guard_words.h"
+#include "tests/program/program_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kArchives[] = {"image.pud",  "scrndata.pud", "intro.pud",   "presents.pud",
+                                 "mensch.pud", "magoo.pud",    "tunebox.pud", "pukhpukh.pud"};
+
+const fs::path kReplays = fs::path(KDZ_SOURCE_DIR) / "tests" / "program" / "replays";
+
+std::vector<std::string> ReadLines(const fs::path& p) {
+  std::ifstream in(p);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class ReplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(::testing::TempDir()) / ("kdz_replay_" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const fs::path built = fs::path(KDZ_BINARY_DIR);
+    fs::copy_file(built / "kdz", dir_ / "kdz");
+    for (const char* name : kArchives) {
+      const fs::path archive = built / "game" / name;
+      ASSERT_TRUE(fs::exists(archive)) << archive << " is missing: build the data set (target data_set) first";
+      fs::copy_file(archive, dir_ / name);
+    }
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  ProgramOutcome Replay(const fs::path& script) {
+    return RunProgramIn(dir_, dir_ / "kdz", {kGameGuardWord}, script, 120);
+  }
+
+  // Slot 1 of the records file, which the runs name and play.
+  bool FirstRecord(PlayerRecord& record) {
+    std::ifstream in(dir_ / "hahork!.zup", std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(bytes.size(), 9u * kPlayerRecordBytes);
+    if (bytes.size() < static_cast<size_t>(kPlayerRecordBytes)) return false;
+    DecodePlayerRecord(bytes.data(), record);
+    return true;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(ReplayTest, TheNewGameRunWinsEveryChallengeOnItsFirstAttempt) {
+  const ProgramOutcome run = Replay(kReplays / "new_game_run.txt");
+  EXPECT_EQ(run.code, 0) << "9: the closing screens were not reached\n" << run.err;
+  EXPECT_NE(run.out.find("ORDER YOUR COPY OF SHAREWARE TODAY!"), std::string::npos);
+  EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
+
+  PlayerRecord r;
+  ASSERT_TRUE(FirstRecord(r));
+  EXPECT_STREQ(r.playerName, "A");
+  for (int p = 0; p < 5; ++p) {
+    EXPECT_EQ(r.positionState[p], kPositionCompleted) << "challenge position " << p;
+    EXPECT_EQ(r.positionTries[p], 0) << "challenge position " << p << " took more than one attempt";
+  }
+  EXPECT_EQ(r.lastPosition, 4);
+}
+
+// The same run up to the first challenge, without the shot that clears the
+// creature from her way: she is caught, so the replay's win is its own.
+TEST_F(ReplayTest, WithoutItsShotTheFirstChallengeIsLost) {
+  const std::vector<std::string> lines = ReadLines(kReplays / "new_game_run.txt");
+  ASSERT_FALSE(lines.empty());
+  std::ostringstream script;
+  for (const std::string& line : lines) {
+    int tick = 0;
+    if (std::sscanf(line.c_str(), "%d", &tick) == 1) {
+      if (tick >= 5000) break;
+      if (line.find(" space") != std::string::npos && tick > 3300) continue;
+    }
+    script << line << "\n";
+  }
+  script << "6000 close\n";
+  {
+    std::ofstream out(dir_ / "script.txt");
+    out << script.str();
+  }
+  const ProgramOutcome run = Replay(dir_ / "script.txt");
+  EXPECT_EQ(run.code, 0) << run.err;
+  PlayerRecord r;
+  ASSERT_TRUE(FirstRecord(r));
+  EXPECT_NE(r.positionState[0], kPositionCompleted);
+  EXPECT_GE(r.positionTries[0], 1) << "the lost attempt is counted";
+}
+
+}  // namespace
