@@ -43,10 +43,14 @@ class HeadlessBackend final : public Backend {
       std::stringstream text;
       text << in.rdbuf();
       std::string error;
+      // A run without the input it was given would wait for keys forever on
+      // the virtual clock, so a script that cannot be used ends the program.
       if (!in) {
         std::fprintf(stderr, "kdz: cannot read script %s\n", config_.scriptPath.c_str());
+        std::_Exit(headless::kBadScriptExit);
       } else if (!Load(text.str(), &error)) {
         std::fprintf(stderr, "kdz: %s: %s\n", config_.scriptPath.c_str(), error.c_str());
+        std::_Exit(headless::kBadScriptExit);
       }
     }
   }
@@ -149,9 +153,10 @@ bool HeadlessBackend::Load(const std::string& text, std::string* error) {
   int number = 0;
   while (std::getline(lines, line)) {
     ++number;
+    if (size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);  // comment to line end
     std::istringstream in(line);
     std::string first;
-    if (!(in >> first) || first[0] == '#') continue;
+    if (!(in >> first)) continue;
     char* end = nullptr;
     unsigned long long tick = std::strtoull(first.c_str(), &end, 10);
     if (!end || *end || !std::isdigit(static_cast<unsigned char>(first[0]))) return Fail(error, number, "tick expected");

@@ -1,6 +1,7 @@
 // Scripted input and frame capture for the headless backend.
 //
-// Script text, one event per line; blank lines and lines starting with '#'
+// Script text, one event per line; '#' starts a comment that runs to the line's
+// end, and blank lines and comment lines
 // are skipped. Every line starts with the tick at which it happens: ticks
 // of 1/140.01 s of machine time (8522 timer-chip clocks) since the machine
 // started. Events of one tick happen in the order of their lines.
@@ -30,6 +31,9 @@
 #include <vector>
 
 namespace pc::headless {
+
+// Exit code of a program whose KDZ_SCRIPT cannot be read or parsed.
+inline constexpr int kBadScriptExit = 2;
 
 // Machine time (ns) of script tick t.
 uint64_t TickTime(uint64_t tick);

@@ -154,6 +154,37 @@ TEST(HeadlessTest, BadScriptLinesAreReported) {
   pc::StopMachine();
 }
 
+TEST(HeadlessTest, CommentsRunToTheLineEnd) {
+  pc::StartMachine({});
+  pc::SetVect(9, Keyboard);
+  g_lastScan = -1;
+  std::string error;
+  ASSERT_TRUE(pc::headless::LoadScript("# whole line\n5 press a   # after an event\n", &error)) << error;
+  pc::headless::RunUntil(pc::headless::TickTime(5) + 5000000);
+  EXPECT_EQ(g_lastScan, 0x9E);  // a's break code: both bytes came
+  pc::StopMachine();
+}
+
+// A program given a script it cannot use ends at once instead of waiting
+// for input that never comes.
+TEST(HeadlessDeathTest, AnUnusableScriptEndsTheProgram) {
+  std::string script = "/tmp/kdz-bad-script-" + std::to_string(getpid()) + ".txt";
+  FILE* f = std::fopen(script.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("5 fly\n", f);
+  std::fclose(f);
+  for (const std::string& path : {script, script + ".missing"}) {
+    EXPECT_EXIT(
+        {
+          setenv("KDZ_SCRIPT", path.c_str(), 1);
+          pc::StartMachine({});
+        },
+        ::testing::ExitedWithCode(pc::headless::kBadScriptExit), "kdz: ")
+        << path;
+  }
+  std::remove(script.c_str());
+}
+
 TEST(HeadlessTest, ScreenshotIsAPng) {
   std::string path = "/tmp/kdz-shot-" + std::to_string(getpid()) + ".png";
   RunScript(kScript, path.c_str());
