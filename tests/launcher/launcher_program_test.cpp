@@ -2,6 +2,7 @@
 // folder with its guard word, ignores its arguments and returns the child's
 // exit status. A stand-in child takes the place of the game here.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -72,6 +73,22 @@ TEST_F(LauncherProgramTest, TheLauncherEndsWithTheChildsExitStatus) {
   EXPECT_EQ(Spawn(dir_ / "gunks", {}), 42);
   fs::remove(dir_ / "kdz");
   EXPECT_EQ(Spawn(dir_ / "gunks", {}), 127) << "no child beside it; no search elsewhere";
+}
+
+TEST_F(LauncherProgramTest, AnInterruptForTheLauncherDoesNotStopItsCleanUp) {
+  // Like a terminal's Ctrl+C reaching the launcher while the game runs: the
+  // launcher waits on, so the kit is shut down and the vector given back.
+  setenv("KIT_CHILD_MODE", "sleep:1500", 1);
+  std::string program = (dir_ / "gunks").string();
+  char* argv[] = {program.data(), nullptr};
+  pid_t pid;
+  ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
+  usleep(700000);  // the launcher is waiting by now
+  kill(pid, SIGINT);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 5);
 }
 
 TEST_F(LauncherProgramTest, TheChildIsNotLookedUpOnThePath) {

@@ -3,6 +3,7 @@
 // bytes in, the probe) and calls it. What it does is chosen by KIT_CHILD_MODE:
 //   exit:<n>     end with exit code n, touching nothing
 //   kill         end by SIGKILL
+//   sleep:<ms>   wait that long, then exit 5
 //   args         exit 0 when its arguments are exactly the guard word in
 //                KIT_CHILD_GUARD, else 9
 //   play         init the kit, play a sound and a song for KIT_CHILD_TICKS
@@ -12,6 +13,7 @@
 // Failures exit with 10 (no kit), 11 (probe), 12 (detect), 13 (init),
 // 14 (sound refused), 15 (song refused).
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -140,6 +142,10 @@ int main(int argc, char** argv) {
   std::string mode = modeText ? modeText : "";
   if (mode.rfind("exit:", 0) == 0) return std::atoi(mode.c_str() + 5);
   if (mode == "kill") raise(SIGKILL);
+  if (mode.rfind("sleep:", 0) == 0) {
+    usleep(useconds_t(std::atoi(mode.c_str() + 6)) * 1000);
+    return 5;
+  }
   if (mode == "args") {
     const char* guard = std::getenv("KIT_CHILD_GUARD");
     return argc == 2 && guard && std::strcmp(argv[1], guard) == 0 ? 0 : 9;
