@@ -8,9 +8,10 @@
 // reaches SoundKitDispatcher directly. A child program that shares the
 // real-mode memory reaches it through the call channel: it writes its
 // registers into the channel, wakes the holder's service thread and waits
-// for the answer (ForwardSoundKitCall, installed in the child by
-// ConnectSoundKitChannel). The channel lives only in the shared memory,
-// which only the launcher and its child can map.
+// for the answer (ForwardSoundKitCall, installed as the machine's forwarder
+// by ConnectSoundKitChannel, which every program speaking the kit's
+// convention runs before main: see sound_kit_connect.h). The channel lives
+// only in the shared memory, which only the launcher and its child can map.
 #pragma once
 #include <cstdint>
 
