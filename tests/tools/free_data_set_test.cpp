@@ -130,3 +130,64 @@ TEST(FreeDataSet, TwoBuildsGiveTheSameBytes) {
   }
   fs::remove_all(fs::path(a).parent_path());
 }
+
+#ifdef KDZ_GAME_PROGRAM
+#include <sys/wait.h>
+
+#include <chrono>
+#include <thread>
+
+#include "game/player_records.h"
+#include "launcher/guard_words.h"
+
+// The recorded winning run, replayed through the real program on the free
+// data set: every one of the five challenges is won, the game ends on the
+// exit picture and the ordering screen, and the records file says so.
+TEST(FreeDataSet, TheWinningRunWinsEveryChallenge) {
+  std::string dir = Scratch("winning_run");
+  for (const char* f : {"image.pud", "scrndata.pud", "intro.pud", "presents.pud", "mensch.pud", "magoo.pud",
+                        "tunebox.pud", "pukhpukh.pud"})
+    fs::copy_file(kGame + "/" + f, dir + "/" + f);
+  // the picture archive is looked up beside the program
+  fs::copy_file(KDZ_GAME_PROGRAM, dir + "/kdz");
+  const std::string script = std::string(KDZ_SOURCE_DIR) + "/data/replays/winning_run.script";
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(120);
+    std::FILE* out = std::freopen("output.txt", "w", stdout);
+    (void)out;
+    setenv("KDZ_BACKEND", "headless", 1);
+    setenv("KDZ_CLOCK", "virtual", 1);
+    setenv("KDZ_SCRIPT", script.c_str(), 1);
+    execl("./kdz", "kdz", kGameGuardWord, static_cast<char*>(nullptr));
+    _exit(121);
+  }
+  int status = 0;
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+  pid_t done = 0;
+  while ((done = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  if (done == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "the run did not end (the game waits for input the script no longer gives)";
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  Bytes screen, records;
+  ASSERT_TRUE(ReadWholeFile(dir + "/output.txt", screen));
+  EXPECT_NE(std::string(screen.begin(), screen.end()).find("ORDER YOUR COPY OF SHAREWARE TODAY!"), std::string::npos);
+  ASSERT_TRUE(ReadWholeFile(dir + "/hahork!.zup", records));
+  ASSERT_EQ(records.size(), size_t(kPlayerSlots * kPlayerRecordBytes));
+  PlayerRecord first;
+  DecodePlayerRecord(records.data(), first);
+  EXPECT_STREQ(first.playerName, "PELA");
+  for (int pos = 0; pos < 5; ++pos) EXPECT_EQ(first.positionState[pos], kPositionCompleted) << "challenge " << pos + 1;
+  fs::remove_all(dir);
+}
+#else
+TEST(FreeDataSet, TheWinningRunWinsEveryChallenge) {
+  GTEST_SKIP() << "this build has no game program to replay the run with";
+}
+#endif
