@@ -110,22 +110,22 @@ int RunChild(const std::string& childPath, const char* guardWord, int memoryFd) 
 
 int RunLauncher(const std::string& childPath, const char* guardWord, int memoryFd,
                 const std::function<void(const char*)>& trace) {
-  // 1-2: a free vector, or nothing at all is done.
+  // A free vector, or nothing at all is done.
   const uint16_t vector = FindFreeVector();
   if (vector == 0) {
     std::printf("Unable to find unused interrupt vector!\n");
     std::fflush(stdout);
     return 255;
   }
-  // 3-4: keep the old handler, point the vector at the kit's entry.
+  // Keep the old handler, point the vector at the kit's entry.
   const uint32_t previous = DosGetVector(vector);
   Trace(trace, "install");
   const uint32_t entry = pc::InstallSoundKitEntry();
   DosSetVector(vector, entry);
-  // 5: the child, whatever becomes of it.
+  // The child, whatever becomes of it.
   Trace(trace, "child");
   const int status = RunChild(childPath, guardWord, memoryFd);
-  // 6-8: release what the child left behind, then the vector.
+  // Release what the child left behind, then the vector.
   Trace(trace, "shutdown");
   pc::SoundKitShutdown();
   Trace(trace, "stop-timer");
