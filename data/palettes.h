@@ -11,9 +11,8 @@
 //   64..79    creature blue, dark to light
 //   80..95    fire, bright yellow (80, the pause text) to red (95, the
 //             difficulty mark)
-//   96..111   green, dark to light; 106 the selected menu label (warm
-//             yellow), 108 the story and help text green
-//   112       ordinary menu label, pale cyan
+//   96..111   green, dark to light
+//   112       (program entry)
 //   113..127  teal glow, dark to light
 //   128..159  cave rock, dark to light
 //   160..191  violet cave shadow, dark to light
@@ -22,6 +21,10 @@
 //   240..250  accents: white, red, dark red, orange, gold, lime, sky,
 //             navy, brown, cream, mid grey
 //   251       shadow black; 252..255 greys
+//
+// Entries the program draws in itself (ProgramEntries below: menu labels
+// 106/112, texts 108, shadows 251, list marks, ...) keep the program's
+// values in GamePalette whatever the painters used them for.
 //
 // TitlePalette and ExitPalette equal GamePalette except 128..223, which
 // hold each picture's own sky and light; the frame picture drawn over the
@@ -49,7 +52,11 @@ constexpr void Ramp(Palette& p, int first, int count, int r0, int g0, int b0, in
   }
 }
 
-constexpr Palette MakeGamePalette() {
+// The colours the painters paint with. The game's palette is this one with
+// the entries the program itself draws in (menu labels, texts, shadows, the
+// challenge list's marks) set to the program's own values; the art generator
+// moves painted pixels off those entries onto the nearest other colour.
+constexpr Palette MakeArtPalette() {
   Palette p{};
   Ramp(p, 1, 31, 63, 63, 63, 3, 3, 5);          // steel grey
   Set(p, 12, 44, 48, 56);                        // alert edge, light
@@ -88,6 +95,44 @@ constexpr Palette MakeGamePalette() {
   return p;
 }
 
+// Entries whose colours the program relies on: {index, red, green, blue}.
+inline constexpr int ProgramEntryCount = 12;
+inline constexpr int ProgramEntries[ProgramEntryCount][4] = {
+    {0, 0, 0, 0},     {15, 31, 31, 31}, {30, 15, 15, 15}, {41, 4, 4, 4},   {86, 36, 0, 0},   {106, 0, 57, 0},
+    {108, 0, 47, 0},  {110, 0, 36, 0},  {112, 0, 26, 0},  {137, 43, 43, 0}, {251, 0, 0, 1},  {255, 0, 0, 0}};
+
+constexpr bool IsProgramEntry(int index) {
+  for (const auto& e : ProgramEntries)
+    if (e[0] == index) return true;
+  return false;
+}
+
+constexpr Palette MakeGamePalette() {
+  Palette p = MakeArtPalette();
+  for (const auto& e : ProgramEntries) Set(p, e[0], e[1], e[2], e[3]);
+  return p;
+}
+
+// Where a painted pixel of colour `index` goes in the game's palette: itself
+// unless the program took that entry over, else the nearest colour that is
+// neither transparent nor the program's. The near-black shadow stays.
+constexpr uint8_t GameEntryForArt(int index) {
+  if (index == 0 || index == 251 || !IsProgramEntry(index)) return uint8_t(index);
+  const Palette art = MakeArtPalette();
+  const Palette game = MakeGamePalette();
+  int best = index, bestDistance = 1 << 30;
+  for (int i = 1; i < 256; ++i) {
+    if (IsProgramEntry(i)) continue;
+    int d = 0;
+    for (int c = 0; c < 3; ++c) {
+      const int delta = int(game[std::size_t(3 * i + c)]) - int(art[std::size_t(3 * index + c)]);
+      d += delta * delta;
+    }
+    if (d < bestDistance) bestDistance = d, best = i;
+  }
+  return uint8_t(best);
+}
+
 // The title picture: a deep night sky over glowing caverns.
 constexpr Palette MakeTitlePalette() {
   Palette p = MakeGamePalette();
@@ -109,5 +154,11 @@ constexpr Palette MakeExitPalette() {
 }  // namespace palette_detail
 
 inline constexpr std::array<uint8_t, 768> GamePaletteValues = palette_detail::MakeGamePalette();
+// Painted colour index -> the index it takes in pictures shown in GamePalette.
+inline constexpr std::array<uint8_t, 256> ArtToGameEntry = [] {
+  std::array<uint8_t, 256> map{};
+  for (int i = 0; i < 256; ++i) map[std::size_t(i)] = palette_detail::GameEntryForArt(i);
+  return map;
+}();
 inline constexpr std::array<uint8_t, 768> TitlePaletteValues = palette_detail::MakeTitlePalette();
 inline constexpr std::array<uint8_t, 768> ExitPaletteValues = palette_detail::MakeExitPalette();

@@ -1,6 +1,7 @@
 // The validator: one broken input per rule, each found and named.
 #include <gtest/gtest.h>
 
+#include "data/palettes.h"
 #include "data/text_shift.h"
 #include "tools/art/art_generator.h"
 #include "tools/data_set_builder.h"
@@ -104,6 +105,23 @@ TEST(ImageRules, TheGeneratedArtPasses) {
   Problems p;
   CheckImageArchive(GoodImages(), p);
   EXPECT_TRUE(p.empty()) << FormatProblems(p);
+}
+
+// The program draws its labels, texts and list marks in entries of its own;
+// no picture shown in the game palette may borrow them, or a picture would
+// change colour where the program's colour differs from the painter's.
+TEST(ImageRules, PicturesLeaveTheProgramsOwnColoursToIt) {
+  const std::vector<Bytes> items = kdzart::GenerateImageItems();
+  for (size_t id = 0; id < items.size(); ++id) {
+    if (id == 240 || id == 306) continue;  // shown in palettes of their own
+    for (size_t i = 7; i < items[id].size(); ++i) {
+      const int v = items[id][i];
+      if (v != 0 && v != 251 && palette_detail::IsProgramEntry(v)) {
+        ADD_FAILURE() << "picture " << id << " uses colour " << v;
+        break;
+      }
+    }
+  }
 }
 
 TEST(ImageRules, ABrokenMaskIsFound) {

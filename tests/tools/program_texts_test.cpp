@@ -44,9 +44,20 @@ TEST(ProgramTexts, PalettesKeepTheirFixedEntries) {
     EXPECT_EQ((*p)[0] + (*p)[1] + (*p)[2], 0);  // entry 0 black
     for (uint8_t v : *p) EXPECT_LE(v, 63);
   }
-  // 108 is the green of the screens' texts, 251 their nearly black shadow
-  EXPECT_GT(GamePaletteValues[108 * 3 + 1], 50);
-  EXPECT_LT(GamePaletteValues[251 * 3 + 1], 8);
+  // the entries the program draws in keep the program's values
+  for (const auto& e : palette_detail::ProgramEntries)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(GamePaletteValues[size_t(e[0] * 3 + c)], e[1 + c]) << e[0];
+  // painted colours move off those entries, onto others, never to transparent
+  for (int i = 1; i < 256; ++i) {
+    const int to = ArtToGameEntry[size_t(i)];
+    EXPECT_NE(to, 0) << i;
+    if (i != 251) {
+      EXPECT_FALSE(palette_detail::IsProgramEntry(to)) << i << " -> " << to;
+    }
+    if (!palette_detail::IsProgramEntry(i)) {
+      EXPECT_EQ(to, i);
+    }
+  }
   // outside 128..223 the title and exit palettes are the game palette, so
   // the menu frame drawn over the title keeps its colours
   for (int i = 0; i < 256; ++i) {

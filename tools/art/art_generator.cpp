@@ -5,13 +5,22 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "data/palettes.h"
 #include "tools/art/scene_painting.h"
 #include "tools/data_set_rules.h"
 #include "tools/frame_file.h"
 #include "tools/game_tables.h"
 
 namespace kdzart {
+
+namespace {
+// Painted pixels as they stand in a picture shown in GamePalette.
+void ToGameColours(std::vector<uint8_t>& px) {
+  for (uint8_t& v : px) v = ArtToGameEntry[v];
+}
+}  // namespace
 
 void PaintGeneric(int id, Frames& out) {
   int n = int(out.size());
@@ -87,6 +96,7 @@ std::vector<kdzdata::Bytes> GenerateImageItems() {
             f.px[i] = o.px[i];
         }
       }
+      if (id != 240 && id != 306) ToGameColours(f.px);  // those two bring palettes of their own
       item.insert(item.end(), f.px.begin(), f.px.end());
     }
     items.push_back(std::move(item));
@@ -106,6 +116,7 @@ kdzdata::Bytes GenerateIntroFile() {
     }
   PaintBigTitle(c, "KDZ", 52, 8, 121, 126, 114);
   DrawCentredText(c, "W O R K S", 124, 106, 0, 2);
+  ToGameColours(c.px);
   kdzdata::IntroFrame f{0, 10, 320, 180, c.px};
   return kdzdata::PackFrameFile({f});
 }
@@ -125,6 +136,7 @@ kdzdata::Bytes GeneratePresentsFile() {
     c.Ellipse(cx - 2, h - 13 - bounce, 2, 1, 76);
     c.Set(cx - 2, h - 11 - bounce, 240);
     c.Set(cx + 2, h - 11 - bounce, 240);
+    ToGameColours(c.px);
     frames.push_back({60, 80, w, h, c.px});
   }
   return kdzdata::PackFrameFile(frames);
