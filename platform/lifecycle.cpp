@@ -1,6 +1,7 @@
 // Starting and stopping the machine, choosing its backend and clock, and
 // the program's exit.
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include "platform/machine_state.h"
 #include "platform/real_mode_services.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sound_kit_resident.h"
 #include "platform/text_screen.h"
 
 namespace pc {
@@ -30,6 +32,49 @@ bool g_exitHooked = false;
 const char* Env(const char* name) {
   const char* v = std::getenv(name);
   return v && *v ? v : nullptr;
+}
+
+// The shared memory objects this process made (CreateSharedMemory), known
+// by their file identity so that a copy of the descriptor still counts.
+// A process that maps one of its own holds the kit; any other memory was
+// handed down by a launcher.
+struct CreatedMemory {
+  pid_t creator;
+  dev_t device;
+  ino_t inode;
+};
+constexpr int kMaxCreatedMemory = 16;
+CreatedMemory g_created[kMaxCreatedMemory];
+int g_createdCount = 0;
+
+void RememberCreated(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) return;
+  CreatedMemory entry{getpid(), st.st_dev, st.st_ino};
+  for (int i = 0; i < g_createdCount; ++i) {
+    if (g_created[i].device == st.st_dev && g_created[i].inode == st.st_ino) {
+      g_created[i] = entry;
+      return;
+    }
+  }
+  // When full, the oldest record gives way.
+  if (g_createdCount == kMaxCreatedMemory) {
+    for (int i = 1; i < kMaxCreatedMemory; ++i) g_created[i - 1] = g_created[i];
+    --g_createdCount;
+  }
+  g_created[g_createdCount++] = entry;
+}
+
+bool CreatedHere(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) return false;
+  const pid_t self = getpid();
+  for (int i = 0; i < g_createdCount; ++i) {
+    if (g_created[i].creator == self && g_created[i].device == st.st_dev && g_created[i].inode == st.st_ino) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void AtExit() {
@@ -100,6 +145,10 @@ void StartMachine(const MachineOptions& options) {
   ResetInterrupts();
   ResetBios();
   SetStartDate(realTime);
+  // Memory handed down by a launcher: calls to a kit it holds cross over
+  // to it. The process that made the memory holds the kit itself and
+  // answers its own entry, so it never forwards.
+  if (shared && !CreatedHere(fd)) SetRealModeForwarder(ForwardSoundKitCall);
   m.mousePresent = m.backend->HasPointer();
   m.hostStart = HostNow();
   m.now = 0;
@@ -143,6 +192,7 @@ int CreateSharedMemory() {
     close(fd);
     return -1;
   }
+  detail::RememberCreated(fd);
   return fd;
 }
 

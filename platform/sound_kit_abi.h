@@ -166,7 +166,3 @@ constexpr uint32_t FarToLinear(uint32_t far) {
 }
 
 }  // namespace pc
-
-// A program that speaks this convention also reaches a kit held by its
-// launcher, across the shared real-mode memory.
-#include "platform/sound_kit_connect.h"

@@ -155,9 +155,4 @@ bool ForwardSoundKitCall(uint32_t segoff, Regs& regs) {
 
 void ConnectSoundKitChannel() { SetRealModeForwarder(ForwardSoundKitCall); }
 
-bool ConnectSoundKitChannelBeforeMain() {
-  ConnectSoundKitChannel();
-  return true;
-}
-
 }  // namespace pc

@@ -9,9 +9,9 @@
 // real-mode memory reaches it through the call channel: it writes its
 // registers into the channel, wakes the holder's service thread and waits
 // for the answer (ForwardSoundKitCall, installed as the machine's forwarder
-// by ConnectSoundKitChannel, which every program speaking the kit's
-// convention runs before main: see sound_kit_connect.h). The channel lives
-// only in the shared memory, which only the launcher and its child can map.
+// by StartMachine whenever it maps real-mode memory this process did not
+// create, and by ConnectSoundKitChannel). The channel lives only in the
+// shared memory, which only the launcher and its child can map.
 #pragma once
 #include <cstdint>
 
