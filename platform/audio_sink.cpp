@@ -104,8 +104,21 @@ std::unique_ptr<AudioSink> OpenWavCaptureSink(const std::string& path, int rate)
   return std::make_unique<WavCaptureSink>(file, rate);
 }
 
+namespace {
+
+// After a failed start: with no other part of SDL in use, let SDL free
+// what it keeps for itself.
+void ReleaseSdlIfUnused() {
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+}  // namespace
+
 std::unique_ptr<AudioSink> OpenSdlAudioSink(int rate) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    ReleaseSdlIfUnused();
+    return nullptr;
+  }
   SDL_AudioSpec want{};
   want.freq = rate;
   want.format = AUDIO_S16SYS;
@@ -115,6 +128,7 @@ std::unique_ptr<AudioSink> OpenSdlAudioSink(int rate) {
   SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device == 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    ReleaseSdlIfUnused();
     return nullptr;
   }
   return std::make_unique<SdlAudioSink>(device, rate);

@@ -33,6 +33,14 @@ class SdlBackend final : public Backend {
       return false;
     }
     initialised_ = true;
+    // With no display, SDL settles on a driver whose window nobody sees;
+    // unless that driver was asked for, there is no window to play in.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (driver && !(asked && *asked) && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+      std::fprintf(stderr, "kdz: no display for a window\n");
+      return false;
+    }
     SDL_DisplayMode dm;
     int scale = 3;
     if (SDL_GetDesktopDisplayMode(0, &dm) == 0) {
@@ -74,6 +82,9 @@ class SdlBackend final : public Backend {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (initialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK);
+    // Nothing of SDL left in use (a window that could not be opened, or
+    // the last one closed): let SDL free what it keeps for itself.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   }
 
   const char* Name() const override { return "sdl"; }

@@ -5,8 +5,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "platform/audio_sink.h"
 #include "platform/machine.h"
 
 namespace {
@@ -93,6 +95,79 @@ TEST_F(SdlBackendTest, PointerMapsOntoTheDriversRange) {
   pc::Int86(0x33, r);
   EXPECT_NEAR(r.cx(), 320, 2);
   EXPECT_NEAR(r.dx(), 100, 1);
+}
+
+// Sets or removes environment variables for the length of a test.
+class ScopedEnvironment {
+ public:
+  void Set(const char* name, const char* value) {
+    Keep(name);
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnvironment() {
+    for (auto it = kept_.rbegin(); it != kept_.rend(); ++it) {
+      if (it->had) {
+        setenv(it->name.c_str(), it->value.c_str(), 1);
+      } else {
+        unsetenv(it->name.c_str());
+      }
+    }
+  }
+
+ private:
+  struct Kept {
+    std::string name;
+    bool had;
+    std::string value;
+  };
+  void Keep(const char* name) {
+    const char* v = std::getenv(name);
+    kept_.push_back({name, v != nullptr, v ? v : ""});
+  }
+  std::vector<Kept> kept_;
+};
+
+// Without a display the window backend gives way to the headless one and
+// leaves nothing of SDL behind; a video driver that cannot start does too.
+TEST(SdlBackendFallbackTest, NoDisplayMeansHeadlessWithSdlReleased) {
+  ScopedEnvironment env;
+  env.Set("DISPLAY", nullptr);
+  env.Set("WAYLAND_DISPLAY", nullptr);
+  env.Set("SDL_VIDEODRIVER", nullptr);
+  pc::StartMachine({.backend = "sdl"});
+  const std::string name = pc::BackendName();
+  if (name == "sdl") {
+    // A console display of its own: a real window, not an invisible one.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    ASSERT_NE(driver, nullptr);
+    EXPECT_STRNE(driver, "offscreen");
+    EXPECT_STRNE(driver, "dummy");
+  } else {
+    EXPECT_EQ(name, "headless");
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
+  }
+  pc::StopMachine();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
+}
+
+TEST(SdlBackendFallbackTest, AVideoDriverThatCannotStartMeansHeadlessWithSdlReleased) {
+  ScopedEnvironment env;
+  env.Set("SDL_VIDEODRIVER", "no-such-driver");
+  pc::StartMachine({.backend = "sdl"});
+  EXPECT_STREQ(pc::BackendName(), "headless");
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
+  pc::StopMachine();
+}
+
+TEST(SdlBackendFallbackTest, SoundThatCannotStartLeavesSdlReleased) {
+  ScopedEnvironment env;
+  env.Set("SDL_AUDIODRIVER", "no-such-driver");
+  EXPECT_EQ(pc::OpenSdlAudioSink(), nullptr);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
 }
 
 }  // namespace
