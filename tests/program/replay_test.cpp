@@ -108,4 +108,39 @@ TEST_F(ReplayTest, WithoutItsShotTheFirstChallengeIsLost) {
   EXPECT_GE(r.positionTries[0], 1) << "the lost attempt is counted";
 }
 
+// The third challenge's clock leaves the run about four seconds to spare:
+// the same run, with the walk to the exit started five seconds late, is
+// caught by the end of the count.
+TEST_F(ReplayTest, TheThirdChallengeIsLostToTheClockWhenTheWalkStartsLate) {
+  const std::vector<std::string> lines = ReadLines(kReplays / "new_game_run.txt");
+  ASSERT_FALSE(lines.empty());
+  std::ostringstream script;
+  bool walkFound = false;
+  for (const std::string& line : lines) {
+    int tick = 0;
+    if (std::sscanf(line.c_str(), "%d", &tick) == 1) {
+      if (tick >= 9900) break;
+      if (tick > 8500 && line.find(" right") != std::string::npos) {
+        walkFound = true;
+        script << tick + 700 << line.substr(line.find(' ')) << "\n";
+        continue;
+      }
+    }
+    script << line << "\n";
+  }
+  ASSERT_TRUE(walkFound);
+  script << "11000 close\n";
+  {
+    std::ofstream out(dir_ / "script.txt");
+    out << script.str();
+  }
+  const ProgramOutcome run = Replay(dir_ / "script.txt");
+  EXPECT_EQ(run.code, 0) << run.err;
+  PlayerRecord r;
+  ASSERT_TRUE(FirstRecord(r));
+  EXPECT_EQ(r.positionState[1], kPositionCompleted);
+  EXPECT_NE(r.positionState[2], kPositionCompleted);
+  EXPECT_GE(r.positionTries[2], 1) << "the attempt the clock ended is counted";
+}
+
 }  // namespace
