@@ -13,66 +13,20 @@
 #include "platform/machine.h"
 #include "platform/real_mode_services.h"
 #include "platform/sound_kit_resident.h"
+#include "tests/platform/kit_holder_support.h"
 
 namespace {
 
 using Op = pc::SoundKitFunctionTable;
 
-class SoundKitChannelTest : public ::testing::Test {
+class SoundKitChannelTest : public KitHolderTest {
  protected:
-  void SetUp() override {
-    fd_ = pc::CreateSharedMemory();
-    ASSERT_GE(fd_, 0);
-  }
-  void TearDown() override {
-    if (holder_ > 0) {
-      kill(holder_, SIGKILL);
-      waitpid(holder_, nullptr, 0);
-    }
-    pc::StopMachine();
-    close(fd_);
-  }
-  pc::MachineOptions Shared() const {
-    pc::MachineOptions o;
-    o.backend = "headless";
-    o.sharedMemoryFd = fd_;
-    return o;
-  }
-  // Another process takes the kit and puts its entry on vector 60h; with
-  // `thenExit` it goes at once, leaving the entry behind.
+  // The holder in another process, and this process's machine on its memory.
   void StartHolder(bool thenExit) {
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    holder_ = fork();
-    ASSERT_GE(holder_, 0);
-    if (holder_ == 0) {
-      pc::StartMachine(Shared());
-      pc::SetRealVector(0x60, pc::InstallSoundKitEntry());
-      char c = 1;
-      if (write(ready[1], &c, 1) != 1 || thenExit) _exit(0);
-      for (;;) pause();
-    }
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    close(ready[0]);
-    close(ready[1]);
-    if (thenExit) {
-      waitpid(holder_, nullptr, 0);
-      holder_ = -1;
-    }
+    SpawnHolder(thenExit);
     pc::StartMachine(Shared());
     pc::ConnectSoundKitChannel();
   }
-  static pc::Regs Call(Op op, uint16_t cx = 0) {
-    pc::Regs r;
-    r.eax = uint16_t(op);
-    r.ebx = pc::kSoundKitGuard;
-    r.ecx = cx;
-    pc::Int86(0x60, r);
-    return r;
-  }
-  int fd_ = -1;
-  pid_t holder_ = -1;
 };
 
 TEST_F(SoundKitChannelTest, CallsCrossToTheHolderAndBack) {

@@ -9,53 +9,17 @@
 
 #include "platform/machine.h"
 #include "platform/sound_kit_resident.h"
+#include "tests/platform/kit_holder_support.h"
 
 namespace {
 
 using Op = pc::SoundKitFunctionTable;
 
-pc::Regs Call(Op op) {
-  pc::Regs r;
-  r.eax = uint16_t(op);
-  r.ebx = pc::kSoundKitGuard;
-  pc::Int86(0x60, r);
-  return r;
-}
-
-class SoundKitForwardingTest : public ::testing::Test {
+class SoundKitForwardingTest : public KitHolderTest {
  protected:
   void SetUp() override {
-    fd_ = pc::CreateSharedMemory();
-    ASSERT_GE(fd_, 0);
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    holder_ = fork();
-    ASSERT_GE(holder_, 0);
-    if (holder_ == 0) {
-      pc::StartMachine(Shared());
-      pc::SetRealVector(0x60, pc::InstallSoundKitEntry());
-      char c = 1;
-      if (write(ready[1], &c, 1) != 1) _exit(1);
-      for (;;) pause();
-    }
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    close(ready[0]);
-    close(ready[1]);
-  }
-  void TearDown() override {
-    if (holder_ > 0) {
-      kill(holder_, SIGKILL);
-      waitpid(holder_, nullptr, 0);
-    }
-    pc::StopMachine();
-    close(fd_);
-  }
-  pc::MachineOptions Shared() const {
-    pc::MachineOptions o;
-    o.backend = "headless";
-    o.sharedMemoryFd = fd_;
-    return o;
+    KitHolderTest::SetUp();
+    SpawnHolder(false);
   }
   // Runs `body` in a process that did not make the memory; its exit status.
   template <class Body>
@@ -66,8 +30,6 @@ class SoundKitForwardingTest : public ::testing::Test {
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
   }
-  int fd_ = -1;
-  pid_t holder_ = -1;
 };
 
 TEST_F(SoundKitForwardingTest, AMachineOnHandedDownMemoryReachesTheKit) {
