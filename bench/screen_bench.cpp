@@ -8,25 +8,11 @@
 #include "engine/mode13.h"
 #include "engine/page_flip.h"
 #include "platform/machine.h"
+#include "tests/fixtures/graphics_screen.h"
 
 namespace {
 
-class Screen {
- public:
-  Screen() {
-    pc::StartMachine({});
-    screen_ = new Mode13;
-    EnterGraphicsMode();
-    SelectPage(1);
-  }
-  ~Screen() {
-    delete screen_;
-    pc::StopMachine();
-  }
-
- private:
-  Mode13* screen_;
-};
+using Screen = GraphicsScreen;
 
 void BM_FillRectFullPage(benchmark::State& state) {
   Screen screen;
