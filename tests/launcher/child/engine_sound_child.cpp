@@ -16,7 +16,7 @@
 #include "engine/static_init.h"
 #include "launcher/guard_words.h"
 #include "platform/machine.h"
-#include "platform/sound_kit_resident.h"
+#include "platform/sound_kit_abi.h"
 
 namespace {
 
@@ -35,7 +35,6 @@ int main(int argc, char** argv) {
   pc::MachineOptions options;
   options.program = true;
   pc::StartMachine(options);
-  pc::ConnectSoundKitChannel();
   RunStaticInitialisers();
   StartEngine();
   int result = 0;

@@ -22,7 +22,7 @@
 
 #include "platform/machine.h"
 #include "platform/sound_kit_abi.h"
-#include "platform/sound_kit_resident.h"
+#include "platform/sound_kit_abi.h"
 #include "tests/fixtures/sound_kit_images.h"
 
 namespace {
@@ -151,7 +151,6 @@ int main(int argc, char** argv) {
     return argc == 2 && guard && std::strcmp(argv[1], guard) == 0 ? 0 : 9;
   }
   pc::StartMachine({});  // the memory comes from KDZ_MEMORY_FD
-  pc::ConnectSoundKitChannel();
   int result = 20;
   if (mode == "play") result = Play(true, false);
   if (mode == "leave") result = Play(false, false);
