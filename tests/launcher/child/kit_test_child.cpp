@@ -22,7 +22,6 @@
 
 #include "platform/machine.h"
 #include "platform/sound_kit_abi.h"
-#include "platform/sound_kit_abi.h"
 #include "tests/fixtures/sound_kit_images.h"
 
 namespace {
