@@ -53,6 +53,23 @@ class GameServices {
                          int32_t keepOpen) = 0;
 };
 
+// The set in use before the game installs its own: a fatal error still ends
+// the program with its message and exit code; everything else is silent.
+class MinimalServices : public GameServices {
+ public:
+  [[noreturn]] void FatalError(const char* text, int32_t number) override;
+  [[noreturn]] void ExitProgram(int32_t code) override;
+  int32_t LoseAttempt(int32_t) override { return 53; }
+  void StepGoalCounter(int8_t) override {}
+  void ChallengeWon() override {}
+  void DrawCounter(int32_t, int32_t) override {}
+  int32_t SoundHandle(int32_t) override { return -1; }
+  int32_t PlayEffect(int32_t) override { return 0; }
+  int32_t GraphicsMode() override { return 0; }
+  void OpenAlert(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, const char*,
+                 int32_t) override {}
+};
+
 // Installs the services (null puts the minimal set back).
 void SetGameServices(GameServices* services);
 

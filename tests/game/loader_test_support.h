@@ -80,23 +80,13 @@ class ScopedRecordingBuilders {
 };
 
 // Fatal errors print their message to stderr and exit with 255.
-class ExitingServices : public GameServices {
+class ExitingServices : public MinimalServices {
  public:
   [[noreturn]] void FatalError(const char* text, int32_t) override {
     std::fprintf(stderr, "%s\n", text != nullptr ? text : "");
     std::fflush(stderr);
     std::exit(255);
   }
-  [[noreturn]] void ExitProgram(int32_t code) override { std::exit(code); }
-  int32_t LoseAttempt(int32_t) override { return 53; }
-  void StepGoalCounter(int8_t) override {}
-  void ChallengeWon() override {}
-  void DrawCounter(int32_t, int32_t) override {}
-  int32_t SoundHandle(int32_t) override { return -1; }
-  int32_t PlayEffect(int32_t) override { return 0; }
-  int32_t GraphicsMode() override { return 0; }
-  void OpenAlert(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                 const char*, int32_t) override {}
 };
 
 // The game's own element builders and resets, the weapons and the creature
