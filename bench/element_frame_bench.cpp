@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "elements/characters/main_road_elements.h"
+#include "elements/characters/all_elements.h"
 #include "elements/characters/player_control.h"
 #include "elements/fixtures/goal_counter.h"
 #include "engine/animation.h"
@@ -82,7 +82,7 @@ class FullScreen {
     GunkPoolList = &gunkPool;
     SetGameServices(&services);
     InitHeroineSlotCount();
-    RegisterMainRoadElements();
+    RegisterAllElements();
 
     ScreenBuilder screen;
     screen.Scenery(0, 0, 268, 0, 0);  // the backdrop

@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "elements/characters/main_road_elements.h"
+#include "elements/characters/all_elements.h"
 #include "engine/animation.h"
 #include "engine/multi_actor.h"
 #include "engine/pud_archive.h"
@@ -36,7 +36,7 @@ ScreenBuilder BusyScreen() {
 struct LoadSetUp {
   LoadSetUp() {
     InitHeroineSlotCount();
-    RegisterMainRoadElements();
+    RegisterAllElements();
     EngineWeapons = new WeaponClass[kWeaponCount];
     GunkPoolList = new PoolList(10);
     ImageArchiveFile = ImageArchiveBuilder::FromAnimationTable().OpenStream();

@@ -138,11 +138,6 @@ int32_t DispatchMessage(int32_t target, int32_t sender, MessageCode code) {
 
 namespace {
 
-void PlaySoundEntry(int32_t effect) {
-  const int32_t handle = Services().SoundHandle(effect);
-  if (handle != -1) Services().PlayEffect(handle);
-}
-
 void FireWeapon() {
   const int32_t w = GetSelectedWeapon();
   WeaponClass* weapon = WeaponOfSlot(w);

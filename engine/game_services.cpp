@@ -37,3 +37,8 @@ void EngineExit(int32_t code) {
   std::fflush(nullptr);
   std::_Exit(static_cast<int>(code));
 }
+
+void PlaySoundEntry(int32_t effect) {
+  const int32_t handle = Services().SoundHandle(effect);
+  if (handle != -1) Services().PlayEffect(handle);
+}

@@ -80,3 +80,7 @@ GameServices& Services();
 // return after all, the program still ends here with the same exit code.
 [[noreturn]] void EngineFatalError(const char* text, int32_t number);
 [[noreturn]] void EngineExit(int32_t code);
+
+// Plays sound effect n (0..52) once through the services, when it is loaded;
+// the way shots, fixtures and the built-in MsgPlaySound sound an effect.
+void PlaySoundEntry(int32_t effect);

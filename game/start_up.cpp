@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "elements/characters/main_road_elements.h"
+#include "elements/characters/all_elements.h"
 #include "engine/engine_start.h"
 #include "engine/mode13.h"
 #include "engine/page_flip.h"
@@ -72,7 +72,7 @@ int GameMain(int argc, const char* const* argv) {
   }
   const std::string imagePath = BuildImagePath(pc::ProgramPath());
   InstallGameFlowServices();
-  RegisterMainRoadElements();
+  RegisterAllElements();
   StartEngine();
   if (CheckVga() != 0) {
     Text::SetTextMode();

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "data/text_shift.h"
+#include "elements/characters/gunk.h"
 #include "game/challenge_tables.h"
 #include "game/element_type_table.h"
 #include "tools/frame_file.h"
@@ -34,7 +35,6 @@ bool HeroineStateBuilt(int s) {
                                       45, 46, 47, 48, 49, 50, 51, 52, 64, 65};
   return built.count(s) > 0;
 }
-bool CreatureStateBuilt(int s) { return s >= 0 && s <= 66 && s != 11 && s != 12 && s != 31 && s != 32; }
 
 // Force-field switch words by type: parameter indexes.
 const std::map<int, std::vector<int>>& SwitchWords() {
@@ -118,7 +118,7 @@ void CheckScreen(const ScreenSource& s, Problems& out) {
       }
       case 32: {
         int st = int8_t(uint32_t(p[0]) & 0xFF);
-        if (!CreatureStateBuilt(st)) Add(out, where, "GUNK starts in state " + std::to_string(st) + ", which it does not have");
+        if (!GunkStateBuilt(st)) Add(out, where, "GUNK starts in state " + std::to_string(st) + ", which it does not have");
         break;
       }
       case 5:

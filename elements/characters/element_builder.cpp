@@ -6,6 +6,8 @@
 #include "engine/single_actor.h"
 #include "game/screen_loader.h"
 
+#include <vector>
+
 namespace {
 
 constexpr const char* kModule = "ELEMENTS";
@@ -56,6 +58,21 @@ void DefineActionEntry(int32_t slot, int32_t entrySlot, ActionRoutine action) {
   if (entry == nullptr) return;
   entry->Define(kModule, __LINE__, " ", DefinedMarker, MsgAck, TargetSender, MsgSetCurrentPair,
                 TargetCallAction, action);
+}
+
+void DefineEntry(int32_t slot, int32_t entrySlot, MessageCode reply,
+                 std::initializer_list<EntryPair> pairs) {
+  AllMessages* table = ElementMessages(slot);
+  EachMessage* entry = table != nullptr ? table->GetOrCreateEntry(entrySlot) : nullptr;
+  if (entry == nullptr) return;
+  // The words of the definition: marker, reply, the pairs, the end.
+  std::vector<MessageWord> words{MessageWord(DefinedMarker), MessageWord(reply)};
+  for (const EntryPair& p : pairs) {
+    words.emplace_back(p.target);
+    words.push_back(p.message);
+  }
+  words.emplace_back(MessageListEnd);
+  entry->DefineWords(kModule, __LINE__, " ", words.data(), static_cast<int32_t>(words.size()));
 }
 
 void DefineKindEntry(int32_t slot, int32_t entrySlot, MessageCode reply) {

@@ -83,6 +83,18 @@ AllMessages* ElementMessages(int32_t slot);
 // make the sender and the owner the current pair, call the action.
 void DefineActionEntry(int32_t slot, int32_t entrySlot, ActionRoutine action);
 
+// One pair of an entry: a message for a target (TargetSelf, TargetSender, a
+// slot of the scene, CurrentPairTarget), or an action routine when the target
+// is TargetCallAction.
+struct EntryPair {
+  int32_t target;
+  MessageWord message;
+};
+
+// Entry `entrySlot` of the slot's table: the reply, then the pairs in order.
+void DefineEntry(int32_t slot, int32_t entrySlot, MessageCode reply,
+                 std::initializer_list<EntryPair> pairs);
+
 // Entry `entrySlot` of the slot's table with a reply and no pairs: the kind
 // code on contact (MsgIsBarrier, MsgIsHeroine, ...), or MsgAck to take a
 // touch and ignore it.

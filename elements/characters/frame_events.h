@@ -1,5 +1,6 @@
 // Frame events of the elements' animations: the messages an animation sends
-// to its own object as it leaves a frame, written as small tables beside
+// as it leaves a frame, to its own object or to another one of the same
+// element (a pad's timer, a field's emitter), written as small tables beside
 // each element's states.
 #pragma once
 #include <cstddef>
@@ -30,6 +31,10 @@ constexpr MessageCode Left(int32_t n) { return Compound(MsgMoveLeft, n); }
 // Adds one event, sent to `slot` by `slot`; an event on a frame the animation
 // does not have (or no animation) is left out.
 void AddFrameEvent(Animation* animation, int32_t slot, FrameEvent event);
+
+// Adds one event sent to `target` by `sender` (another object of the
+// element, such as a companion in a following slot).
+void AddFrameEventTo(Animation* animation, int32_t target, int32_t sender, FrameEvent event);
 
 // Adds a table's events in order, up to the first of code 0.
 void AddFrameEvents(Animation* animation, int32_t slot, const FrameEvent* events, size_t count);

@@ -124,6 +124,13 @@ int8_t StartState(const int32_t* params) {
 
 }  // namespace
 
+bool GunkStateBuilt(int32_t state) {
+  for (const GunkState& s : kStates) {
+    if (s.state == state) return true;
+  }
+  return false;
+}
+
 void BuildGunk(int32_t slot, int32_t x, int32_t y, int8_t layer, const int32_t* params) {
   SingleActor* gunk = ElementActor(slot);
   if (gunk == nullptr) return;

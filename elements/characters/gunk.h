@@ -22,6 +22,11 @@ constexpr int8_t kGunkBeaten = 27;
 // screen is built; the builder picks each creature's puddle animation by it.
 extern int32_t GunkVariant;
 
+// True for the states the creature's builder makes (0 to 66 but for 11, 12,
+// 31 and 32). A state word from screen data that names another one would
+// never be entered: the loader and the data tools refuse it by this list.
+bool GunkStateBuilt(int32_t state);
+
 // The element builder of GUNK and of every creature another builder makes:
 // params[0]'s low byte (a signed byte) is the starting state.
 void BuildGunk(int32_t slot, int32_t x, int32_t y, int8_t layer, const int32_t* params);

@@ -9,18 +9,6 @@
 #include "game/element_reset_table.h"
 #include "game/element_type_table.h"
 
-namespace {
-
-constexpr int32_t kTypeClock = 5;
-constexpr int32_t kTypeFinish = 17;
-constexpr int32_t kTypeFinPad = 18;
-constexpr int32_t kTypeKiller = 28;
-constexpr int32_t kTypeGunk = 32;
-constexpr int32_t kTypeGunkWall = 38;
-constexpr int32_t kTypeWall = 62;
-
-}  // namespace
-
 void RegisterMainRoadElements() {
   SetElementBuilder(kTypePela, &BuildHeroine);
   SetElementReset(kTypePela, &ResetHeroine);

@@ -47,11 +47,6 @@ const WeaponLooks kLooks[4] = {
     {21, 22, 108, 23, 24, 200, 14, 19, {65, 12, 64, 0}},   // Laser Cannon
 };
 
-void PlaySoundEntry(int32_t effect) {
-  const int32_t handle = Services().SoundHandle(effect);
-  if (handle != -1) Services().PlayEffect(handle);
-}
-
 Animation* AddShotState(WeaponActor* shot, int8_t state, int32_t id) {
   return AddElementPart(shot, state, id, kClassWeapon);
 }

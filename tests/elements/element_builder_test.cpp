@@ -136,6 +136,29 @@ TEST_F(ElementBuilderTest, KindEntryRepliesToTheToucher) {
   EXPECT_EQ(seenOther, 1);
 }
 
+TEST_F(ElementBuilderTest, EntryWithPairsRepliesThenSendsInOrder) {
+  // A pad's entry: reply MsgAck to the toucher, then reset its own count; an
+  // entry of a field: a message to itself and one to a companion's slot.
+  DefineEntry(1, MsgIsHeroine, MsgAck,
+              {{TargetSelf, Compound(MsgSetTicks, 40)}, {3, Compound(MsgSetState, 2)},
+               {TargetSender, MsgSetCurrentPair}, {TargetCallAction, &RecordingAction}});
+  const EachMessage* entry = scene_->GetMessages(1)->Entry(MsgIsHeroine);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->reply, MsgAck);
+  ASSERT_EQ(entry->pairCount, 4);
+  EXPECT_EQ(entry->targets[0], TargetSelf);
+  EXPECT_EQ(entry->messages[0].code, Compound(MsgSetTicks, 40));
+  EXPECT_EQ(entry->targets[1], 3);
+  EXPECT_EQ(entry->messages[3].action, &RecordingAction);
+  EXPECT_EQ(DispatchMessage(1, 0, MsgIsHeroine), MsgStop);
+  EXPECT_EQ(actionCalls, 1);
+  EXPECT_EQ(seenSelf, 1);
+  EXPECT_EQ(seenOther, 0);
+  // No pairs: the kind form.
+  DefineEntry(2, MsgTouch, MsgIsBarrier, {});
+  EXPECT_EQ(scene_->GetMessages(2)->Entry(MsgTouch)->pairCount, 0);
+}
+
 TEST_F(ElementBuilderTest, InputsAreSetStateByState) {
   SingleActor* actor = ElementActor(0);
   SetElementInputs(actor, 28, {1, 2, 3, 4}, kInputAccepted);

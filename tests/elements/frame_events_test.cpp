@@ -51,6 +51,20 @@ TEST(FrameEventsTest, OneEventOnTheLastFrameOfASingleFrameAnimation) {
   EXPECT_EQ(Events(a, 3), want);
 }
 
+TEST(FrameEventsTest, AnEventForAnotherObjectNamesItsTargetAndSender) {
+  Animation a;
+  a.frameCount = 3;
+  AddFrameEventTo(&a, 8, 7, {1, To(19)});
+  AddFrameEventTo(&a, 8, 7, {5, To(0)});  // no such frame
+  ASSERT_NE(a.eventLists[1], nullptr);
+  ASSERT_EQ(a.eventLists[1]->count, 1);
+  const FrameMessage* m = a.eventLists[1]->events[0];
+  EXPECT_EQ(m->target, 8);
+  EXPECT_EQ(m->sender, 7);
+  EXPECT_EQ(m->code, Compound(MsgSetState, 19));
+  EXPECT_TRUE(a.eventLists.count <= 2 || a.eventLists[2] == nullptr);
+}
+
 TEST(FrameEventsTest, AnAnimationWithoutFramesTakesNone) {
   Animation a;
   AddFrameEvent(&a, 3, {kLastFrame, To(1)});

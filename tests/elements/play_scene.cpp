@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "elements/characters/gunk.h"
-#include "elements/characters/main_road_elements.h"
+#include "elements/characters/all_elements.h"
 #include "elements/characters/player_control.h"
 #include "elements/fixtures/goal_counter.h"
 #include "engine/animation.h"
@@ -78,7 +78,7 @@ void PlayTest::SetUp() {
   inputs_ = new HeldInputs;
   SetGameServices(&services);
   InitHeroineSlotCount();
-  RegisterMainRoadElements();
+  RegisterAllElements();
   ChallengeRunning = 1;
   GunkVariant = 2;
   StopWalkOnRelease = 1;

@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "elements/characters/main_road_elements.h"
+#include "elements/characters/all_elements.h"
 #include "elements/characters/player_control.h"
 #include "engine/animation.h"
 #include "engine/multi_actor.h"

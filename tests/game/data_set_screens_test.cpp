@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "elements/characters/main_road_elements.h"
+#include "elements/characters/all_elements.h"
 #include "engine/animation.h"
 #include "engine/multi_actor.h"
 #include "engine/pud_archive.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "elements/characters/main_road_elements.h"
+#include "elements/characters/all_elements.h"
 #include "engine/multi_actor.h"
 #include "engine/page_flip.h"
 #include "engine/request_flags.h"
@@ -52,7 +52,7 @@ class FrameLoopRequestTest : public flow_screens::FlowScreenTest {
   void SetUp() override {
     FlowScreenTest::SetUp();
     InstallGameFlowServices();
-    RegisterMainRoadElements();
+    RegisterAllElements();
     std::fclose(ImageArchiveFile);
     ImageArchiveFile = ImageArchiveBuilder::FromAnimationTable().OpenStream();
     FlipTimerSlot = Timer::AddCallback(FlipPageCallback, 6);

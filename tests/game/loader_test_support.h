@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "elements/characters/main_road_elements.h"
+#include "elements/characters/all_elements.h"
 #include "engine/game_services.h"
 #include "engine/weapon_class.h"
 #include "game/element_reset_table.h"
@@ -100,7 +100,7 @@ class ScopedMainRoadWorld {
       savedResets_.push_back(FindElementReset(id));
     }
     InitHeroineSlotCount();
-    RegisterMainRoadElements();
+    RegisterAllElements();
     SetGameServices(services);
     EngineWeapons = new WeaponClass[kWeaponCount];
     GunkPoolList = new PoolList(10);

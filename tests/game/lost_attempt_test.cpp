@@ -27,10 +27,6 @@
 
 namespace {
 
-constexpr int32_t kTypeKiller = 28;
-constexpr int32_t kTypeFinish = 17;
-constexpr int32_t kTypeGnkPad = 34;
-
 int InterludeLoads = 0;
 
 // Stand-ins for the interlude's builders that set the globals a screen load

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "elements/characters/main_road_elements.h"
+#include "elements/characters/all_elements.h"
 #include "engine/animation.h"
 #include "engine/engine_start.h"
 #include "engine/image_cache.h"
@@ -39,7 +39,7 @@ class PlayChallengeTest : public device_test::MachineInTempDir {
     MachineInTempDir::SetUp();
     RunStaticInitialisers();
     InstallGameFlowServices();
-    RegisterMainRoadElements();
+    RegisterAllElements();
     StartEngine();
     EnterGraphicsMode();
     FlipTimerSlot = Timer::AddCallback(FlipPageCallback, 6);

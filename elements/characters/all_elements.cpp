@@ -1,0 +1,7 @@
+#include "elements/characters/all_elements.h"
+
+#include "elements/characters/main_road_elements.h"
+
+void RegisterAllElements() {
+  RegisterMainRoadElements();
+}
