@@ -5,6 +5,7 @@
 #include "art/animation_table.h"
 #include "engine/game_services.h"
 #include "engine/pud_archive.h"
+#include "game/element_record_checks.h"
 #include "game/element_type_table.h"
 
 FILE* ScreenDataFile = nullptr;
@@ -101,6 +102,7 @@ ScreenDataError LayOutScreenBlock(const int32_t* words, size_t count, ScreenLayo
       placed.params = words + at + kScreenRecordWords;
       placed.paramCount = n;
       if (r.id == kTypeElevator && !ElevatorConsistent(placed.params, n)) return ScreenDataError::kRead;
+      if (!CheckElementRecord(r.id, placed.params, n).empty()) return ScreenDataError::kRead;
       placed.span = ElementSpan(r.id, placed.params, n);
       if (placed.span < 1) return ScreenDataError::kRead;
       if (r.id == kTypeGnkPad || r.id == kTypeGnkPadWa) layout.creaturePad = true;

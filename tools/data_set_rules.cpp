@@ -8,6 +8,7 @@
 #include "data/text_shift.h"
 #include "elements/characters/gunk.h"
 #include "game/challenge_tables.h"
+#include "game/element_record_checks.h"
 #include "game/element_type_table.h"
 #include "tools/frame_file.h"
 #include "tools/game_tables.h"
@@ -103,6 +104,8 @@ void CheckScreen(const ScreenSource& s, Problems& out) {
                           std::to_string(r.params.size()));
       continue;
     }
+    if (std::string why = CheckElementRecord(r.id, r.params.data(), int32_t(r.params.size())); !why.empty())
+      Add(out, where, type + ": " + why);
     int layer = int8_t(uint32_t(r.frameOrLayer) & 0xFF);
     if (layer < 0 || layer > 9) Add(out, where, type + ": layer " + std::to_string(layer) + " outside 0..9");
     const std::vector<int32_t>& p = r.params;

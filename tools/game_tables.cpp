@@ -5,6 +5,7 @@
 #include "art/animation_table.h"
 #include "engine/sound_device.h"
 #include "engine/wave_file_support.h"
+#include "elements/characters/all_elements.h"
 #include "game/element_type_table.h"
 
 namespace kdzdata {
@@ -44,6 +45,10 @@ std::vector<int32_t> EffectSizeTable() {
   return std::vector<int32_t>(EffectSizes, EffectSizes + kEffectCount);
 }
 
-void PrepareElementTypes() { InitHeroineSlotCount(); }
+void PrepareElementTypes() {
+  InitHeroineSlotCount();
+  // The elements' own record checks, which the validator applies as the loader does.
+  RegisterAllElements();
+}
 
 }  // namespace kdzdata

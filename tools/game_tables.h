@@ -30,7 +30,8 @@ int RoutineCount();
 std::vector<int32_t> SongSizeTable();    // 165
 std::vector<int32_t> EffectSizeTable();  // 53
 
-// Makes the element type table complete (the heroine's extra slots).
+// Makes the element type table complete (the heroine's extra slots) and
+// registers the elements, whose record checks the validator applies.
 void PrepareElementTypes();
 
 }  // namespace kdzdata

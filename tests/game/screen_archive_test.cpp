@@ -7,6 +7,7 @@
 
 #include "art/animation_table.h"
 
+#include "game/element_record_checks.h"
 #include "game/element_type_table.h"
 #include "tests/fixtures/screen_archive_builder.h"
 #include "tests/game/loader_test_support.h"
@@ -285,6 +286,22 @@ TEST_F(ScreenArchiveTest, TypesWithoutABuilderAreRefused) {
   EXPECT_EQ(LayOutScreenBlock(pad.data(), pad.size(), layout, true), ScreenDataError::kRead);
   EXPECT_EQ(LayOutScreenBlock(pad.data(), pad.size(), layout, false), ScreenDataError::kNone);
   EXPECT_EQ(layout.poolFirst, 2);
+}
+
+// A record check that refuses a finish whose word is 7.
+std::string RefuseSeven(const int32_t* params, int32_t count) {
+  return count == 1 && params[0] == 7 ? "seven" : "";
+}
+
+TEST_F(ScreenArchiveTest, ARecordItsElementRefusesIsRefused) {
+  const ElementRecordCheck saved = SetElementRecordCheck(kTypeFinish, &RefuseSeven);
+  ScreenLayout layout;
+  EXPECT_EQ(Layout(ScreenBuilder().Object(kTypeFinish, 0, 0, 5, {7}), layout), ScreenDataError::kRead);
+  EXPECT_EQ(Layout(ScreenBuilder().Object(kTypeFinish, 0, 0, 5, {1}), layout), ScreenDataError::kNone);
+  EXPECT_EQ(CheckElementRecord(kTypeFinish, std::vector<int32_t>{7}.data(), 1), "seven");
+  EXPECT_EQ(CheckElementRecord(64, nullptr, 0), "");
+  EXPECT_EQ(SetElementRecordCheck(0, &RefuseSeven), nullptr);
+  SetElementRecordCheck(kTypeFinish, saved);
 }
 
 class ScreenArchiveDeathTest : public ScreenArchiveTest {};
