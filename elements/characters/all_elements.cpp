@@ -1,7 +1,9 @@
 #include "elements/characters/all_elements.h"
 
 #include "elements/characters/main_road_elements.h"
+#include "elements/characters/pool_and_door_elements.h"
 
 void RegisterAllElements() {
   RegisterMainRoadElements();
+  RegisterPoolAndDoorElements();
 }
