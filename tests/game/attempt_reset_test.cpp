@@ -33,13 +33,14 @@ constexpr int32_t kFinPad = 18;
 constexpr int32_t kKiller = 28;
 constexpr int32_t kGunk = 32;
 constexpr int32_t kWall = 62;
+constexpr int32_t kVars = 9;  // VarA to VarI
 
 // Everything of an actor that an attempt can change.
 struct ActorState {
   int8_t state;
   int32_t frame, ticks, x, y;
   uint8_t hidden, frozen;
-  int32_t vars[7];
+  int32_t vars[kVars];
   std::map<std::pair<int, int>, uint8_t> inputs;  // (state, input) -> flag, when rows exist
   std::map<int, uint8_t> ready;                  // pool (0-3 weapons, 4 creatures) -> ready
 };
@@ -64,7 +65,9 @@ SceneState Snapshot(const MultiActor& scene) {
     const SingleActor* a = scene.GetActor(slot);
     ActorState st{a->GetState(), a->GetAnimation() != nullptr ? a->GetAnimation()->currentFrame : -1,
                   a->GetTicksLeft(), a->GetX(), a->GetY(), a->hidden, a->frozen,
-                  {a->VarA, a->VarB, a->VarC, a->VarD, a->VarE, a->VarF, a->VarG}, {}, {}};
+                  {a->VarA, a->VarB, a->VarC, a->VarD, a->VarE, a->VarF, a->VarG, a->VarH, a->VarI},
+                  {},
+                  {}};
     for (int st2 = 0; st2 < kStateCount; ++st2) {
       const OnOffMovement* row = a->InputRow(st2);
       for (int i = 0; row != nullptr && i < kInputCount; ++i) st.inputs[{st2, i}] = row->flags[i];
@@ -102,8 +105,9 @@ void Disturb(MultiActor& scene, const std::set<std::pair<int32_t, int>>& sources
     a->SetY(a->GetY() - 4);
     a->SetHidden(a->hidden ^ 1);
     a->SetFrozen(a->frozen ^ 1);
-    int32_t* vars[7] = {&a->VarA, &a->VarB, &a->VarC, &a->VarD, &a->VarE, &a->VarF, &a->VarG};
-    for (int v = 0; v < 7; ++v) {
+    int32_t* vars[kVars] = {&a->VarA, &a->VarB, &a->VarC, &a->VarD, &a->VarE,
+                            &a->VarF, &a->VarG, &a->VarH, &a->VarI};
+    for (int v = 0; v < kVars; ++v) {
       if (sources.count({slot, v}) == 0) *vars[v] += 100 + slot;
     }
     for (int8_t st = 0; st < 5; ++st) {
@@ -122,6 +126,7 @@ void Disturb(MultiActor& scene, const std::set<std::pair<int32_t, int>>& sources
     EngineWeapons[m].SetSingleShot(0);
     EngineWeapons[m].triggerLatch = 1;
   }
+  for (int32_t i = 0; i < GunkPoolList->count; ++i) (*GunkPoolList)[i]->ready = 0;
   SelectWeapon(1);
 }
 
@@ -178,14 +183,19 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
       .Object(kWall, 0, 118, 3, {})                                  // 59
       .Object(kFinPad, 270, 145, 2, {})                              // 60
       .Object(kKiller, 0, 0, 1, {5})                                 // 61
-      .Object(kClock, 150, 2, 6, {90, 22});                          // 62 .. 65
+      .Object(kClock, 150, 2, 6, {90, 22})                           // 62 .. 65
+      .Object(kTypeGnkPad, 100, 148, 2, {4, 6, 30, 20})              // 66, 67
+      .Object(kTypeGnkPadWa, 200, 148, 2, {3, 21, 25, 15})           // 68, 69
+      .Object(kTypeGunkDrip, 60, 110, 3, {3, 1})                     // 70
+      .Object(kTypeTdPela, 120, 114, 3, {24})                        // 71 .. 73
+      .Object(kTypeTdGunk, 240, 114, 3, {2, 3, 1, 2, 6, 8});         // 74 .. 76, pool 77 .. 116
   Load(screen);
   StopWalkOnRelease = 0;
   ResetScreenActors(scene_, kScreen);
   const SceneState first = Snapshot(*scene_);
 
   // What the first attempt starts with, by the screen's words.
-  ASSERT_EQ(first.actors.size(), 66u);
+  ASSERT_EQ(first.actors.size(), 117u);
   EXPECT_EQ(first.actors[1].state, 3);
   EXPECT_EQ(first.counts[0], 0);
   EXPECT_EQ(first.counts[2], 0);
@@ -194,11 +204,18 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
   EXPECT_EQ(first.actors[58].vars[1], 21);
   EXPECT_EQ(first.actors[61].vars[0], 5);
   EXPECT_EQ(first.actors[61].vars[1], 0);
+  EXPECT_EQ(first.actors[66].ticks, 30);
+  EXPECT_EQ(first.actors[68].ticks, 0xFFFF);
+  EXPECT_EQ(first.actors[67].frozen, 1);
+  EXPECT_EQ(first.actors[74].vars[7], 6);
+  EXPECT_EQ(first.actors[74].vars[8], 8);
+  EXPECT_EQ(first.actors[77].hidden, 1);
+  EXPECT_EQ(first.actors[116].ready.at(4), 1);
   EXPECT_EQ(StopWalkOnRelease, 1);
 
   // Which actor words the resets read back: the clock's start values.
   const std::set<std::pair<int32_t, int>> sources = {{62, 0}, {63, 0}, {63, 1}, {64, 0}, {64, 1}, {65, 0}, {65, 1}};
-  std::vector<Owned> owned(66);
+  std::vector<Owned> owned(117);
   owned[0].x = owned[0].y = true;
   Owned& heroine = owned[1];
   heroine.state = heroine.x = heroine.y = true;
@@ -222,6 +239,22 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
   owned[62].state = true;
   owned[62].vars = {1};
   for (int32_t d = 63; d <= 65; ++d) owned[size_t(d)].frame = owned[size_t(d)].frozen = true;
+  for (size_t pad : {66u, 68u}) {
+    owned[pad].state = owned[pad].y = owned[pad].frozen = true;
+    owned[pad].vars = {0, 1};
+    owned[pad + 1].state = owned[pad + 1].frozen = true;
+  }
+  owned[70].vars = {1, 2};
+  owned[71].state = true;
+  owned[71].vars = {0};
+  owned[71].inputs = {{0, 3}, {0, 4}};
+  owned[74].state = true;
+  owned[74].vars = {1, 3, 4, 5};
+  for (size_t door : {72u, 73u, 75u, 76u}) owned[door].state = owned[door].frozen = true;
+  for (size_t creature = 77; creature < 117; ++creature) {
+    owned[creature].state = owned[creature].hidden = owned[creature].frozen = true;
+    owned[creature].ready = {4};
+  }
 
   for (int attempt = 0; attempt < 2; ++attempt) {
     Disturb(*scene_, sources);
@@ -252,7 +285,7 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
       EXPECT_EQ(n.y, o.y ? f.y : p.y) << slot;
       EXPECT_EQ(n.hidden, o.hidden ? f.hidden : p.hidden) << slot;
       EXPECT_EQ(n.frozen, o.frozen ? f.frozen : p.frozen) << slot;
-      for (int v = 0; v < 7; ++v) EXPECT_EQ(n.vars[v], o.vars.count(v) ? f.vars[v] : p.vars[v]) << slot << " " << v;
+      for (int v = 0; v < kVars; ++v) EXPECT_EQ(n.vars[v], o.vars.count(v) ? f.vars[v] : p.vars[v]) << slot << " " << v;
       for (const auto& [key, flag] : n.inputs) {
         const bool mine = o.inputs.count(key) == 1;
         const auto from = mine ? f.inputs.find(key) : p.inputs.find(key);
