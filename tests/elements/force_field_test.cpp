@@ -273,6 +273,7 @@ struct WalkInCase {
   int32_t key;
   int32_t heldX;
   int8_t jolted;
+  int32_t length, fieldY;  // a short field low on the floor bars her way too
 };
 
 class ForceFieldWalkInTest : public ForceFieldTest, public ::testing::WithParamInterface<WalkInCase> {};
@@ -281,7 +282,7 @@ TEST_P(ForceFieldWalkInTest, SheIsHeldJoltedAndTheFieldFlashesOncePerFlash) {
   const WalkInCase c = GetParam();
   TestScreen screen;
   const int32_t heroine = screen.Heroine(c.startX, kFloorY, c.facing);
-  field = AddField(screen);
+  field = AddField(screen, c.length, kFieldX, c.fieldY);
   Load(screen);
   SingleActor* her = Actor(heroine);
   Hold({c.key});
@@ -316,8 +317,10 @@ TEST_P(ForceFieldWalkInTest, SheIsHeldJoltedAndTheFieldFlashesOncePerFlash) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, ForceFieldWalkInTest,
-                         ::testing::Values(WalkInCase{100, 4, InputRight, kFieldX - 16, 64},
-                                           WalkInCase{190, 3, InputLeft, kFieldX + 1, 65}));
+                         ::testing::Values(WalkInCase{100, 4, InputRight, kFieldX - 16, 64, kLong, kFieldY},
+                                           WalkInCase{190, 3, InputLeft, kFieldX + 1, 65, kLong, kFieldY},
+                                           WalkInCase{100, 4, InputRight, kFieldX - 16, 64, kShort, 141},
+                                           WalkInCase{190, 3, InputLeft, kFieldX + 1, 65, kShort, 141}));
 
 // A creature meeting her from the field's far side while the field holds
 // her follows the catch rules of a wall; without the field it catches her.
