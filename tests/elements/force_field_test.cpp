@@ -424,6 +424,28 @@ TEST_P(ForceFieldApproachTest, AWalkerReachingAFieldTurnsAndLives) {
 INSTANTIATE_TEST_SUITE_P(Walks, ForceFieldApproachTest,
                          ::testing::Values(ApproachCase{-40, 2, 7, -7}, ApproachCase{30, 1, 5, 1}));
 
+// An upper floor at row 114 closed by a long field from y 84: creatures
+// walking at y 107 turn at it, the heroine at y 90 is held and jolted.
+TEST_F(ForceFieldTest, ALongFieldClosesAnUpperFloor) {
+  TestScreen screen;
+  const int32_t heroine = screen.Heroine(kFieldX - 60, 90, 4);
+  field = AddField(screen, kLong, kFieldX, 84);
+  const int32_t gunk = screen.Gunk(kFieldX - 30, 107, 2);
+  Load(screen);
+  SingleActor* creature = Actor(gunk);
+  ASSERT_LT(FramesUntil([&] { return creature->GetState() != 2; }, 60), 60);
+  EXPECT_EQ(creature->GetState(), 7);
+  EXPECT_EQ(creature->GetX(), kFieldX - 7);
+  // Out of the creature's way, then she walks into the field.
+  creature->SetX(kFieldX - 120);
+  creature->SetState(3);
+  Hold({InputRight});
+  ASSERT_LT(FramesUntil([&] { return Field()->GetState() == kFieldShockFlash; }, 60), 60);
+  EXPECT_EQ(Actor(heroine)->GetX(), kFieldX - 16);
+  EXPECT_EQ(Actor(heroine)->GetState(), 64);
+  EXPECT_EQ(SoundsOf(24), 1);
+}
+
 TEST_F(ForceFieldTest, ACreatureWaitingInTheFieldDies) {
   TestScreen screen;
   field = AddField(screen);
