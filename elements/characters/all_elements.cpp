@@ -1,7 +1,9 @@
 #include "elements/characters/all_elements.h"
 
 #include "elements/characters/main_road_elements.h"
+#include "elements/fixtures/force_field_elements.h"
 
 void RegisterAllElements() {
   RegisterMainRoadElements();
+  RegisterForceFieldElements();
 }

@@ -178,14 +178,15 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
       .Object(kWall, 0, 118, 3, {})                                  // 59
       .Object(kFinPad, 270, 145, 2, {})                              // 60
       .Object(kKiller, 0, 0, 1, {5})                                 // 61
-      .Object(kClock, 150, 2, 6, {90, 22});                          // 62 .. 65
+      .Object(kClock, 150, 2, 6, {90, 22})                           // 62 .. 65
+      .Object(kTypeFfVert, 200, 120, 4, {1});                        // 66, 67
   Load(screen);
   StopWalkOnRelease = 0;
   ResetScreenActors(scene_, kScreen);
   const SceneState first = Snapshot(*scene_);
 
   // What the first attempt starts with, by the screen's words.
-  ASSERT_EQ(first.actors.size(), 66u);
+  ASSERT_EQ(first.actors.size(), 68u);
   EXPECT_EQ(first.actors[1].state, 3);
   EXPECT_EQ(first.counts[0], 0);
   EXPECT_EQ(first.counts[2], 0);
@@ -198,7 +199,7 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
 
   // Which actor words the resets read back: the clock's start values.
   const std::set<std::pair<int32_t, int>> sources = {{62, 0}, {63, 0}, {63, 1}, {64, 0}, {64, 1}, {65, 0}, {65, 1}};
-  std::vector<Owned> owned(66);
+  std::vector<Owned> owned(68);
   owned[0].x = owned[0].y = true;
   Owned& heroine = owned[1];
   heroine.state = heroine.x = heroine.y = true;
@@ -222,6 +223,9 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
   owned[62].state = true;
   owned[62].vars = {1};
   for (int32_t d = 63; d <= 65; ++d) owned[size_t(d)].frame = owned[size_t(d)].frozen = true;
+  // The force field: only a new frame, in whatever state it was left; its
+  // emitter is not touched.
+  owned[66].randomFrame = true;
 
   for (int attempt = 0; attempt < 2; ++attempt) {
     Disturb(*scene_, sources);
@@ -243,7 +247,7 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
       EXPECT_EQ(n.state, o.state ? f.state : p.state) << slot;
       if (o.randomFrame) {
         EXPECT_GE(n.frame, 0) << slot;
-        EXPECT_EQ(n.ticks, f.ticks) << slot;
+        EXPECT_EQ(n.ticks, o.state ? f.ticks : p.ticks) << slot;
       } else {
         EXPECT_EQ(n.frame, o.state || o.frame ? f.frame : p.frame) << slot;
         EXPECT_EQ(n.ticks, o.state || o.frame ? f.ticks : p.ticks) << slot;
