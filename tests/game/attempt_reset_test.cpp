@@ -184,18 +184,19 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
       .Object(kFinPad, 270, 145, 2, {})                              // 60
       .Object(kKiller, 0, 0, 1, {5})                                 // 61
       .Object(kClock, 150, 2, 6, {90, 22})                           // 62 .. 65
-      .Object(kTypeGnkPad, 100, 148, 2, {4, 6, 30, 20})              // 66, 67
-      .Object(kTypeGnkPadWa, 200, 148, 2, {3, 21, 25, 15})           // 68, 69
-      .Object(kTypeGunkDrip, 60, 110, 3, {3, 1})                     // 70
-      .Object(kTypeTdPela, 120, 114, 3, {24})                        // 71 .. 73
-      .Object(kTypeTdGunk, 240, 114, 3, {2, 3, 1, 2, 6, 8});         // 74 .. 76, pool 77 .. 116
+      .Object(kTypeFfVert, 200, 120, 4, {1})                         // 66, 67
+      .Object(kTypeGnkPad, 100, 148, 2, {4, 6, 30, 20})              // 68, 69
+      .Object(kTypeGnkPadWa, 200, 148, 2, {3, 21, 25, 15})           // 70, 71
+      .Object(kTypeGunkDrip, 60, 110, 3, {3, 1})                     // 72
+      .Object(kTypeTdPela, 120, 114, 3, {24})                        // 73 .. 75
+      .Object(kTypeTdGunk, 240, 114, 3, {2, 3, 1, 2, 6, 8});         // 76 .. 78, pool 79 .. 118
   Load(screen);
   StopWalkOnRelease = 0;
   ResetScreenActors(scene_, kScreen);
   const SceneState first = Snapshot(*scene_);
 
   // What the first attempt starts with, by the screen's words.
-  ASSERT_EQ(first.actors.size(), 117u);
+  ASSERT_EQ(first.actors.size(), 119u);
   EXPECT_EQ(first.actors[1].state, 3);
   EXPECT_EQ(first.counts[0], 0);
   EXPECT_EQ(first.counts[2], 0);
@@ -204,18 +205,18 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
   EXPECT_EQ(first.actors[58].vars[1], 21);
   EXPECT_EQ(first.actors[61].vars[0], 5);
   EXPECT_EQ(first.actors[61].vars[1], 0);
-  EXPECT_EQ(first.actors[66].ticks, 30);
-  EXPECT_EQ(first.actors[68].ticks, 0xFFFF);
-  EXPECT_EQ(first.actors[67].frozen, 1);
-  EXPECT_EQ(first.actors[74].vars[7], 6);
-  EXPECT_EQ(first.actors[74].vars[8], 8);
-  EXPECT_EQ(first.actors[77].hidden, 1);
-  EXPECT_EQ(first.actors[116].ready.at(4), 1);
+  EXPECT_EQ(first.actors[68].ticks, 30);
+  EXPECT_EQ(first.actors[70].ticks, 0xFFFF);
+  EXPECT_EQ(first.actors[69].frozen, 1);
+  EXPECT_EQ(first.actors[76].vars[7], 6);
+  EXPECT_EQ(first.actors[76].vars[8], 8);
+  EXPECT_EQ(first.actors[79].hidden, 1);
+  EXPECT_EQ(first.actors[118].ready.at(4), 1);
   EXPECT_EQ(StopWalkOnRelease, 1);
 
   // Which actor words the resets read back: the clock's start values.
   const std::set<std::pair<int32_t, int>> sources = {{62, 0}, {63, 0}, {63, 1}, {64, 0}, {64, 1}, {65, 0}, {65, 1}};
-  std::vector<Owned> owned(117);
+  std::vector<Owned> owned(119);
   owned[0].x = owned[0].y = true;
   Owned& heroine = owned[1];
   heroine.state = heroine.x = heroine.y = true;
@@ -239,19 +240,22 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
   owned[62].state = true;
   owned[62].vars = {1};
   for (int32_t d = 63; d <= 65; ++d) owned[size_t(d)].frame = owned[size_t(d)].frozen = true;
-  for (size_t pad : {66u, 68u}) {
+  // The force field: only a new frame, in whatever state it was left; its
+  // emitter is not touched.
+  owned[66].randomFrame = true;
+  for (size_t pad : {68u, 70u}) {
     owned[pad].state = owned[pad].y = owned[pad].frozen = true;
     owned[pad].vars = {0, 1};
     owned[pad + 1].state = owned[pad + 1].frozen = true;
   }
-  owned[70].vars = {1, 2};
-  owned[71].state = true;
-  owned[71].vars = {0};
-  owned[71].inputs = {{0, 3}, {0, 4}};
-  owned[74].state = true;
-  owned[74].vars = {1, 3, 4, 5};
-  for (size_t door : {72u, 73u, 75u, 76u}) owned[door].state = owned[door].frozen = true;
-  for (size_t creature = 77; creature < 117; ++creature) {
+  owned[72].vars = {1, 2};
+  owned[73].state = true;
+  owned[73].vars = {0};
+  owned[73].inputs = {{0, 3}, {0, 4}};
+  owned[76].state = true;
+  owned[76].vars = {1, 3, 4, 5};
+  for (size_t door : {74u, 75u, 77u, 78u}) owned[door].state = owned[door].frozen = true;
+  for (size_t creature = 79; creature < 119; ++creature) {
     owned[creature].state = owned[creature].hidden = owned[creature].frozen = true;
     owned[creature].ready = {4};
   }
@@ -276,7 +280,7 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
       EXPECT_EQ(n.state, o.state ? f.state : p.state) << slot;
       if (o.randomFrame) {
         EXPECT_GE(n.frame, 0) << slot;
-        EXPECT_EQ(n.ticks, f.ticks) << slot;
+        EXPECT_EQ(n.ticks, o.state ? f.ticks : p.ticks) << slot;
       } else {
         EXPECT_EQ(n.frame, o.state || o.frame ? f.frame : p.frame) << slot;
         EXPECT_EQ(n.ticks, o.state || o.frame ? f.ticks : p.ticks) << slot;

@@ -15,6 +15,7 @@ using Frames = std::vector<Canvas>;
 bool PaintHeroine(int id, Frames& out);
 bool PaintCreature(int id, Frames& out);
 bool PaintShots(int id, Frames& out);
+bool PaintForceFields(int id, Frames& out);
 bool PaintPoolAndDoors(int id, Frames& out);
 bool PaintFixtures(int id, Frames& out);
 bool PaintScreens(int id, Frames& out);
