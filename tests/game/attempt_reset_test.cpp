@@ -33,13 +33,14 @@ constexpr int32_t kFinPad = 18;
 constexpr int32_t kKiller = 28;
 constexpr int32_t kGunk = 32;
 constexpr int32_t kWall = 62;
+constexpr int32_t kVars = 9;  // VarA to VarI
 
 // Everything of an actor that an attempt can change.
 struct ActorState {
   int8_t state;
   int32_t frame, ticks, x, y;
   uint8_t hidden, frozen;
-  int32_t vars[7];
+  int32_t vars[kVars];
   std::map<std::pair<int, int>, uint8_t> inputs;  // (state, input) -> flag, when rows exist
   std::map<int, uint8_t> ready;                  // pool (0-3 weapons, 4 creatures) -> ready
 };
@@ -64,7 +65,9 @@ SceneState Snapshot(const MultiActor& scene) {
     const SingleActor* a = scene.GetActor(slot);
     ActorState st{a->GetState(), a->GetAnimation() != nullptr ? a->GetAnimation()->currentFrame : -1,
                   a->GetTicksLeft(), a->GetX(), a->GetY(), a->hidden, a->frozen,
-                  {a->VarA, a->VarB, a->VarC, a->VarD, a->VarE, a->VarF, a->VarG}, {}, {}};
+                  {a->VarA, a->VarB, a->VarC, a->VarD, a->VarE, a->VarF, a->VarG, a->VarH, a->VarI},
+                  {},
+                  {}};
     for (int st2 = 0; st2 < kStateCount; ++st2) {
       const OnOffMovement* row = a->InputRow(st2);
       for (int i = 0; row != nullptr && i < kInputCount; ++i) st.inputs[{st2, i}] = row->flags[i];
@@ -102,8 +105,9 @@ void Disturb(MultiActor& scene, const std::set<std::pair<int32_t, int>>& sources
     a->SetY(a->GetY() - 4);
     a->SetHidden(a->hidden ^ 1);
     a->SetFrozen(a->frozen ^ 1);
-    int32_t* vars[7] = {&a->VarA, &a->VarB, &a->VarC, &a->VarD, &a->VarE, &a->VarF, &a->VarG};
-    for (int v = 0; v < 7; ++v) {
+    int32_t* vars[kVars] = {&a->VarA, &a->VarB, &a->VarC, &a->VarD, &a->VarE,
+                            &a->VarF, &a->VarG, &a->VarH, &a->VarI};
+    for (int v = 0; v < kVars; ++v) {
       if (sources.count({slot, v}) == 0) *vars[v] += 100 + slot;
     }
     for (int8_t st = 0; st < 5; ++st) {
@@ -122,6 +126,7 @@ void Disturb(MultiActor& scene, const std::set<std::pair<int32_t, int>>& sources
     EngineWeapons[m].SetSingleShot(0);
     EngineWeapons[m].triggerLatch = 1;
   }
+  for (int32_t i = 0; i < GunkPoolList->count; ++i) (*GunkPoolList)[i]->ready = 0;
   SelectWeapon(1);
 }
 
@@ -179,14 +184,19 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
       .Object(kFinPad, 270, 145, 2, {})                              // 60
       .Object(kKiller, 0, 0, 1, {5})                                 // 61
       .Object(kClock, 150, 2, 6, {90, 22})                           // 62 .. 65
-      .Object(kTypeFfVert, 200, 120, 4, {1});                        // 66, 67
+      .Object(kTypeFfVert, 200, 120, 4, {1})                         // 66, 67
+      .Object(kTypeGnkPad, 100, 148, 2, {4, 6, 30, 20})              // 68, 69
+      .Object(kTypeGnkPadWa, 200, 148, 2, {3, 21, 25, 15})           // 70, 71
+      .Object(kTypeGunkDrip, 60, 110, 3, {3, 1})                     // 72
+      .Object(kTypeTdPela, 120, 114, 3, {24})                        // 73 .. 75
+      .Object(kTypeTdGunk, 240, 114, 3, {2, 3, 1, 2, 6, 8});         // 76 .. 78, pool 79 .. 118
   Load(screen);
   StopWalkOnRelease = 0;
   ResetScreenActors(scene_, kScreen);
   const SceneState first = Snapshot(*scene_);
 
   // What the first attempt starts with, by the screen's words.
-  ASSERT_EQ(first.actors.size(), 68u);
+  ASSERT_EQ(first.actors.size(), 119u);
   EXPECT_EQ(first.actors[1].state, 3);
   EXPECT_EQ(first.counts[0], 0);
   EXPECT_EQ(first.counts[2], 0);
@@ -195,11 +205,18 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
   EXPECT_EQ(first.actors[58].vars[1], 21);
   EXPECT_EQ(first.actors[61].vars[0], 5);
   EXPECT_EQ(first.actors[61].vars[1], 0);
+  EXPECT_EQ(first.actors[68].ticks, 30);
+  EXPECT_EQ(first.actors[70].ticks, 0xFFFF);
+  EXPECT_EQ(first.actors[69].frozen, 1);
+  EXPECT_EQ(first.actors[76].vars[7], 6);
+  EXPECT_EQ(first.actors[76].vars[8], 8);
+  EXPECT_EQ(first.actors[79].hidden, 1);
+  EXPECT_EQ(first.actors[118].ready.at(4), 1);
   EXPECT_EQ(StopWalkOnRelease, 1);
 
   // Which actor words the resets read back: the clock's start values.
   const std::set<std::pair<int32_t, int>> sources = {{62, 0}, {63, 0}, {63, 1}, {64, 0}, {64, 1}, {65, 0}, {65, 1}};
-  std::vector<Owned> owned(68);
+  std::vector<Owned> owned(119);
   owned[0].x = owned[0].y = true;
   Owned& heroine = owned[1];
   heroine.state = heroine.x = heroine.y = true;
@@ -226,6 +243,22 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
   // The force field: only a new frame, in whatever state it was left; its
   // emitter is not touched.
   owned[66].randomFrame = true;
+  for (size_t pad : {68u, 70u}) {
+    owned[pad].state = owned[pad].y = owned[pad].frozen = true;
+    owned[pad].vars = {0, 1};
+    owned[pad + 1].state = owned[pad + 1].frozen = true;
+  }
+  owned[72].vars = {1, 2};
+  owned[73].state = true;
+  owned[73].vars = {0};
+  owned[73].inputs = {{0, 3}, {0, 4}};
+  owned[76].state = true;
+  owned[76].vars = {1, 3, 4, 5};
+  for (size_t door : {74u, 75u, 77u, 78u}) owned[door].state = owned[door].frozen = true;
+  for (size_t creature = 79; creature < 119; ++creature) {
+    owned[creature].state = owned[creature].hidden = owned[creature].frozen = true;
+    owned[creature].ready = {4};
+  }
 
   for (int attempt = 0; attempt < 2; ++attempt) {
     Disturb(*scene_, sources);
@@ -256,7 +289,7 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
       EXPECT_EQ(n.y, o.y ? f.y : p.y) << slot;
       EXPECT_EQ(n.hidden, o.hidden ? f.hidden : p.hidden) << slot;
       EXPECT_EQ(n.frozen, o.frozen ? f.frozen : p.frozen) << slot;
-      for (int v = 0; v < 7; ++v) EXPECT_EQ(n.vars[v], o.vars.count(v) ? f.vars[v] : p.vars[v]) << slot << " " << v;
+      for (int v = 0; v < kVars; ++v) EXPECT_EQ(n.vars[v], o.vars.count(v) ? f.vars[v] : p.vars[v]) << slot << " " << v;
       for (const auto& [key, flag] : n.inputs) {
         const bool mine = o.inputs.count(key) == 1;
         const auto from = mine ? f.inputs.find(key) : p.inputs.find(key);
