@@ -178,14 +178,19 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
       .Object(kWall, 0, 118, 3, {})                                  // 59
       .Object(kFinPad, 270, 145, 2, {})                              // 60
       .Object(kKiller, 0, 0, 1, {5})                                 // 61
-      .Object(kClock, 150, 2, 6, {90, 22});                          // 62 .. 65
+      .Object(kClock, 150, 2, 6, {90, 22})                           // 62 .. 65
+      .Object(kTypePortal, 60, 100, 3, {200, 60, 1, 2, 1})          // 66, 67
+      .Object(kTypeChutEnt, 100, 106, 3, {3, 2})                     // 68
+      .Object(kTypeChutExt, 116, 130, 3, {8, 26})                    // 69
+      .Object(kTypePelaPad, 100, 150, 2, {200, 80})                  // 70 .. 72
+      .Object(kTypeStrtPad, 30, 150, 2, {});                         // 73
   Load(screen);
   StopWalkOnRelease = 0;
   ResetScreenActors(scene_, kScreen);
   const SceneState first = Snapshot(*scene_);
 
   // What the first attempt starts with, by the screen's words.
-  ASSERT_EQ(first.actors.size(), 66u);
+  ASSERT_EQ(first.actors.size(), 74u);
   EXPECT_EQ(first.actors[1].state, 3);
   EXPECT_EQ(first.counts[0], 0);
   EXPECT_EQ(first.counts[2], 0);
@@ -194,11 +199,19 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
   EXPECT_EQ(first.actors[58].vars[1], 21);
   EXPECT_EQ(first.actors[61].vars[0], 5);
   EXPECT_EQ(first.actors[61].vars[1], 0);
+  EXPECT_EQ(first.actors[67].x, 200);
+  EXPECT_EQ(first.actors[68].vars[0], 3);
+  EXPECT_EQ(first.actors[68].vars[2], 2);
+  EXPECT_EQ(first.actors[69].vars[1], 26);
+  EXPECT_EQ(first.actors[71].y, 80);
+  EXPECT_EQ(first.actors[72].hidden, 1);
+  EXPECT_EQ(first.actors[72].frozen, 1);
+  EXPECT_EQ(first.actors[73].state, 0);
   EXPECT_EQ(StopWalkOnRelease, 1);
 
   // Which actor words the resets read back: the clock's start values.
   const std::set<std::pair<int32_t, int>> sources = {{62, 0}, {63, 0}, {63, 1}, {64, 0}, {64, 1}, {65, 0}, {65, 1}};
-  std::vector<Owned> owned(66);
+  std::vector<Owned> owned(74);
   owned[0].x = owned[0].y = true;
   Owned& heroine = owned[1];
   heroine.state = heroine.x = heroine.y = true;
@@ -222,6 +235,14 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
   owned[62].state = true;
   owned[62].vars = {1};
   for (int32_t d = 63; d <= 65; ++d) owned[size_t(d)].frame = owned[size_t(d)].frozen = true;
+  // The portal and the chute end keep what the attempt left them.
+  owned[68].vars = {1, 3};
+  for (int32_t p = 70; p <= 71; ++p) {
+    owned[size_t(p)].state = owned[size_t(p)].randomFrame = true;
+    owned[size_t(p)].inputs = {{0, 4}};
+  }
+  owned[72].hidden = owned[72].frozen = true;
+  owned[73].state = owned[73].frozen = true;
 
   for (int attempt = 0; attempt < 2; ++attempt) {
     Disturb(*scene_, sources);
