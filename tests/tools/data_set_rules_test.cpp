@@ -52,6 +52,15 @@ struct ScreenCase {
 
 TEST(ScreenRules, ASoundScreenPasses) { EXPECT_TRUE(CheckSource(kGood49).empty()) << FormatProblems(CheckSource(kGood49)); }
 
+TEST(ScreenRules, PortalsChutesAndPadsPass) {
+  const std::string text = std::string(kGood49) +
+                           "object PORTAL 100 100 3 200 60 1 2 2\nobject PORTAL 40 90 3 260 90 2 1 1\n"
+                           "object CHUT_ENT 100 106 3 0 2\nobject CHUT_EXT 116 130 3 8 26\n"
+                           "object CHUT_EXT 116 130 3 0 21\nobject PELAPAD 100 150 2 200 80\n"
+                           "object STRT_PAD 20 150 2\n";
+  EXPECT_TRUE(CheckSource(text).empty()) << FormatProblems(CheckSource(text));
+}
+
 TEST(ScreenRules, EachBrokenScreenIsFound) {
   std::string g = kGood49;
   const ScreenCase cases[] = {
@@ -77,6 +86,9 @@ TEST(ScreenRules, EachBrokenScreenIsFound) {
       {"challenge without heroine", "screen 49\nobject FINPAD 270 145 2\n", "exactly one PELA"},
       {"goal not met", g.substr(0, g.find("object FINPAD")) + g.substr(g.find("object PELA")), "goal 4"},
       {"survival without survival clock", "screen 45\nobject PELA 0 0 5 0 0 0 0 0\nobject CLOCK 0 0 5 30 23\n", "goal 3"},
+      {"portal mouth", "screen 5\nobject PORTAL 0 0 3 200 60 1 0 2\n", "PORTAL mouth p3"},
+      {"portal size", "screen 5\nobject PORTAL 0 0 3 200 60 1 2 3\n", "PORTAL size p4"},
+      {"chute end after-state", "screen 5\nobject CHUT_EXT 116 130 3 8 12\n", "after-state 12"},
   };
   for (const ScreenCase& c : cases) {
     Problems p = CheckSource(c.text, std::string(c.name) == "wrong slot count");
