@@ -189,14 +189,19 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
       .Object(kTypeGnkPadWa, 200, 148, 2, {3, 21, 25, 15})           // 70, 71
       .Object(kTypeGunkDrip, 60, 110, 3, {3, 1})                     // 72
       .Object(kTypeTdPela, 120, 114, 3, {24})                        // 73 .. 75
-      .Object(kTypeTdGunk, 240, 114, 3, {2, 3, 1, 2, 6, 8});         // 76 .. 78, pool 79 .. 118
+      .Object(kTypeTdGunk, 240, 114, 3, {2, 3, 1, 2, 6, 8})          // 76 .. 78
+      .Object(kTypePortal, 60, 100, 3, {200, 60, 1, 2, 1})          // 79, 80
+      .Object(kTypeChutEnt, 100, 106, 3, {3, 2})                     // 81
+      .Object(kTypeChutExt, 116, 130, 3, {8, 26})                    // 82
+      .Object(kTypePelaPad, 100, 150, 2, {200, 80})                  // 83 .. 85
+      .Object(kTypeStrtPad, 30, 150, 2, {});                         // 86, pool 87 .. 126
   Load(screen);
   StopWalkOnRelease = 0;
   ResetScreenActors(scene_, kScreen);
   const SceneState first = Snapshot(*scene_);
 
   // What the first attempt starts with, by the screen's words.
-  ASSERT_EQ(first.actors.size(), 119u);
+  ASSERT_EQ(first.actors.size(), 127u);
   EXPECT_EQ(first.actors[1].state, 3);
   EXPECT_EQ(first.counts[0], 0);
   EXPECT_EQ(first.counts[2], 0);
@@ -210,13 +215,21 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
   EXPECT_EQ(first.actors[69].frozen, 1);
   EXPECT_EQ(first.actors[76].vars[7], 6);
   EXPECT_EQ(first.actors[76].vars[8], 8);
-  EXPECT_EQ(first.actors[79].hidden, 1);
-  EXPECT_EQ(first.actors[118].ready.at(4), 1);
+  EXPECT_EQ(first.actors[87].hidden, 1);
+  EXPECT_EQ(first.actors[126].ready.at(4), 1);
+  EXPECT_EQ(first.actors[80].x, 200);
+  EXPECT_EQ(first.actors[81].vars[0], 3);
+  EXPECT_EQ(first.actors[81].vars[2], 2);
+  EXPECT_EQ(first.actors[82].vars[1], 26);
+  EXPECT_EQ(first.actors[84].y, 80);
+  EXPECT_EQ(first.actors[85].hidden, 1);
+  EXPECT_EQ(first.actors[85].frozen, 1);
+  EXPECT_EQ(first.actors[86].state, 0);
   EXPECT_EQ(StopWalkOnRelease, 1);
 
   // Which actor words the resets read back: the clock's start values.
   const std::set<std::pair<int32_t, int>> sources = {{62, 0}, {63, 0}, {63, 1}, {64, 0}, {64, 1}, {65, 0}, {65, 1}};
-  std::vector<Owned> owned(119);
+  std::vector<Owned> owned(127);
   owned[0].x = owned[0].y = true;
   Owned& heroine = owned[1];
   heroine.state = heroine.x = heroine.y = true;
@@ -255,10 +268,18 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
   owned[76].state = true;
   owned[76].vars = {1, 3, 4, 5};
   for (size_t door : {74u, 75u, 77u, 78u}) owned[door].state = owned[door].frozen = true;
-  for (size_t creature = 79; creature < 119; ++creature) {
+  for (size_t creature = 87; creature < 127; ++creature) {
     owned[creature].state = owned[creature].hidden = owned[creature].frozen = true;
     owned[creature].ready = {4};
   }
+  // The portal and the chute end keep what the attempt left them.
+  owned[81].vars = {1, 3};
+  for (int32_t p = 83; p <= 84; ++p) {
+    owned[size_t(p)].state = owned[size_t(p)].randomFrame = true;
+    owned[size_t(p)].inputs = {{0, 4}};
+  }
+  owned[85].hidden = owned[85].frozen = true;
+  owned[86].state = owned[86].frozen = true;
 
   for (int attempt = 0; attempt < 2; ++attempt) {
     Disturb(*scene_, sources);

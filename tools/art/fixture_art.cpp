@@ -91,8 +91,8 @@ bool PaintFixtures(int id, Frames& out) {
       // force-field beams and thin bars
       for (int k = 0; k < n; ++k) Beam(out[size_t(k)], k, out[0].h > out[0].w, id < 100 || id > 320 ? 224 : 113);
       return true;
-    case 203: case 204: case 217: case 218: case 219:  // pads
-      for (int k = 0; k < n; ++k) Pad(out[size_t(k)], k, id == 203 ? 113 : id == 204 ? 96 : 64);
+    case 217: case 218: case 219:  // pads
+      for (int k = 0; k < n; ++k) Pad(out[size_t(k)], k, 64);
       return true;
     case 76: {  // the exit sign
       Canvas& c = out[0];
@@ -105,7 +105,7 @@ bool PaintFixtures(int id, Frames& out) {
       c.Fill(0, 0, c.w, c.h, 104);
       return true;
     }
-    case 245: case 246: case 247: case 248: case 242: case 243: case 244: {  // portals: swirling rings
+    case 242: case 243: case 244: {  // swirling rings
       for (int k = 0; k < n; ++k) {
         Canvas& c = out[size_t(k)];
         double cx = (c.w - 1) / 2.0, cy = (c.h - 1) / 2.0;
