@@ -1,7 +1,9 @@
 #include "elements/characters/all_elements.h"
 
 #include "elements/characters/main_road_elements.h"
+#include "elements/fixtures/lift_energy_step_elements.h"
 
 void RegisterAllElements() {
   RegisterMainRoadElements();
+  RegisterLiftEnergyStepElements();
 }
