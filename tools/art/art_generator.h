@@ -15,6 +15,8 @@ using Frames = std::vector<Canvas>;
 bool PaintHeroine(int id, Frames& out);
 bool PaintCreature(int id, Frames& out);
 bool PaintShots(int id, Frames& out);
+// The lift, the energy sources and the steps.
+bool PaintLiftEnergySteps(int id, Frames& out);
 bool PaintFixtures(int id, Frames& out);
 bool PaintScreens(int id, Frames& out);
 // Anything no family claims: a tidy machine part that fits its box.
