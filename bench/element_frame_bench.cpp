@@ -49,6 +49,9 @@ class BenchServices : public GameServices {
   }
   void StepGoalCounter(int8_t step) override { ::StepGoalCounter(step); }
   void ChallengeWon() override {}
+  void SwitchFixtureOn(int32_t) override {}
+  void SwitchFixtureOff(int32_t) override {}
+  void StopClock(int32_t) override {}
   void DrawCounter(int32_t, int32_t) override {}
   int32_t SoundHandle(int32_t) override { return -1; }
   int32_t PlayEffect(int32_t) override { return 0; }

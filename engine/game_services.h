@@ -34,6 +34,13 @@ class GameServices {
   // Marks the challenge as won (the play flag that ends it).
   virtual void ChallengeWon() = 0;
 
+  // The timer switches' work on the screen's fixtures: switch the object of
+  // the slot on or off (a switchable fixture: state 0 on, 19 off), stop the
+  // clock whose face is at the slot. Objects of another kind are left alone.
+  virtual void SwitchFixtureOn(int32_t slot) = 0;
+  virtual void SwitchFixtureOff(int32_t slot) = 0;
+  virtual void StopClock(int32_t slot) = 0;
+
   // Draws a counter on the status bar with its units digit at x.
   virtual void DrawCounter(int32_t value, int32_t x) = 0;
 
@@ -62,6 +69,9 @@ class MinimalServices : public GameServices {
   int32_t LoseAttempt(int32_t) override { return 53; }
   void StepGoalCounter(int8_t) override {}
   void ChallengeWon() override {}
+  void SwitchFixtureOn(int32_t) override {}
+  void SwitchFixtureOff(int32_t) override {}
+  void StopClock(int32_t) override {}
   void DrawCounter(int32_t, int32_t) override {}
   int32_t SoundHandle(int32_t) override { return -1; }
   int32_t PlayEffect(int32_t) override { return 0; }

@@ -257,6 +257,12 @@ bool WriteScreenPreview(const std::string& gameFolder, int screen, const std::st
         }
         break;
       }
+      case 16: {  // a force field, on: the emitter, then the beam over it
+        const bool isLong = !r.params.empty() && (r.params[0] & 0xFF) == 1;
+        draw(isLong ? 61 : 59, 0, r.x - 1, r.y - (isLong ? 3 : 2));
+        draw(isLong ? 71 : 68, 0, r.x, r.y);
+        break;
+      }
       case 5: {
         if (r.params.size() < 2) break;
         draw(27, 0, r.x, r.y);

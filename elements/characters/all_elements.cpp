@@ -1,9 +1,11 @@
 #include "elements/characters/all_elements.h"
 
 #include "elements/characters/main_road_elements.h"
+#include "elements/fixtures/force_field_elements.h"
 #include "elements/fixtures/lift_energy_step_elements.h"
 
 void RegisterAllElements() {
   RegisterMainRoadElements();
+  RegisterForceFieldElements();
   RegisterLiftEnergyStepElements();
 }

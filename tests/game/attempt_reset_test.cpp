@@ -179,17 +179,18 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
       .Object(kFinPad, 270, 145, 2, {})                              // 60
       .Object(kKiller, 0, 0, 1, {5})                                 // 61
       .Object(kClock, 150, 2, 6, {90, 22})                           // 62 .. 65
-      .Object(kTypeEngyLzr, 100, 136, 3, {5, 26, 200, 150})          // 66, 67
-      .Object(kTypeEngyOut, 60, 136, 3, {10, 1})                     // 68
-      .Object(kTypeElevator, 150, 118, 5, {2, 1, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1})  // 69 .. 76
-      .Object(kTypeSteps, 250, 138, 3, {1, 1});                      // 77, 78
+      .Object(kTypeFfVert, 200, 120, 4, {1})                         // 66, 67
+      .Object(kTypeEngyLzr, 100, 136, 3, {5, 26, 200, 150})          // 68, 69
+      .Object(kTypeEngyOut, 60, 136, 3, {10, 1})                     // 70
+      .Object(kTypeElevator, 150, 118, 5, {2, 1, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1})  // 71 .. 78
+      .Object(kTypeSteps, 250, 138, 3, {1, 1});                      // 79, 80
   Load(screen);
   StopWalkOnRelease = 0;
   ResetScreenActors(scene_, kScreen);
   const SceneState first = Snapshot(*scene_);
 
   // What the first attempt starts with, by the screen's words.
-  ASSERT_EQ(first.actors.size(), 79u);
+  ASSERT_EQ(first.actors.size(), 81u);
   EXPECT_EQ(first.actors[1].state, 3);
   EXPECT_EQ(first.counts[0], 0);
   EXPECT_EQ(first.counts[2], 0);
@@ -202,7 +203,7 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
 
   // Which actor words the resets read back: the clock's start values.
   const std::set<std::pair<int32_t, int>> sources = {{62, 0}, {63, 0}, {63, 1}, {64, 0}, {64, 1}, {65, 0}, {65, 1}};
-  std::vector<Owned> owned(79);
+  std::vector<Owned> owned(81);
   owned[0].x = owned[0].y = true;
   Owned& heroine = owned[1];
   heroine.state = heroine.x = heroine.y = true;
@@ -226,16 +227,19 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
   owned[62].state = true;
   owned[62].vars = {1};
   for (int32_t d = 63; d <= 65; ++d) owned[size_t(d)].frame = owned[size_t(d)].frozen = true;
-  // The recharger gets a random frame only; both sources start up again.
+  // The force field: only a new frame, in whatever state it was left; its
+  // emitter is not touched.
   owned[66].randomFrame = true;
-  for (size_t source : {67u, 68u}) {
+  // The recharger gets a random frame only; both sources start up again.
+  owned[68].randomFrame = true;
+  for (size_t source : {69u, 70u}) {
     owned[source].state = owned[source].frozen = true;
     owned[source].inputs = {{3, 4}};
   }
   // The lift: the cage back at its place, the stops closed and free.
-  owned[69].state = owned[69].x = owned[69].y = true;
-  owned[69].vars = {0, 2};
-  for (size_t marker : {70u, 73u}) {
+  owned[71].state = owned[71].x = owned[71].y = true;
+  owned[71].vars = {0, 2};
+  for (size_t marker : {72u, 75u}) {
     owned[marker].state = true;
     owned[marker].vars = {1};
     owned[marker].inputs = {{28, 1}, {28, 2}, {28, 3}, {28, 4}};
@@ -243,9 +247,9 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
     owned[marker + 1].vars = {1};
     owned[marker + 2].state = true;
   }
-  owned[76].state = true;
+  owned[78].state = true;
   // The steps keep what they had; their dust stands still again.
-  owned[78].state = owned[78].frozen = true;
+  owned[80].state = owned[80].frozen = true;
 
   for (int attempt = 0; attempt < 2; ++attempt) {
     Disturb(*scene_, sources);

@@ -15,6 +15,7 @@ using Frames = std::vector<Canvas>;
 bool PaintHeroine(int id, Frames& out);
 bool PaintCreature(int id, Frames& out);
 bool PaintShots(int id, Frames& out);
+bool PaintForceFields(int id, Frames& out);
 // The lift, the energy sources and the steps.
 bool PaintLiftEnergySteps(int id, Frames& out);
 bool PaintFixtures(int id, Frames& out);

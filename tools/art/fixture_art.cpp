@@ -86,14 +86,7 @@ bool PaintFixtures(int id, Frames& out) {
       }
       return true;
     }
-    case 58: case 59: case 60: case 61:  // force-field emitters
-      for (int k = 0; k < n; ++k) {
-        Canvas& c = out[size_t(k)];
-        c.Plate(0, 0, c.w, c.h, 214, 204, 194);
-        for (int y = 2; y < c.h - 2; y += 4) c.Set(1, y, (y / 4 + k) % 3 == 0 ? 239 : 230);
-      }
-      return true;
-    case 67: case 68: case 69: case 70: case 71: case 72: case 73: case 74: case 75: case 329: case 330: case 331:
+    case 329: case 330: case 331:
     case 332: case 84: case 85: case 86: case 87: case 88: case 324: case 325: case 321: case 323: case 322:
       // force-field beams and thin bars
       for (int k = 0; k < n; ++k) Beam(out[size_t(k)], k, out[0].h > out[0].w, id < 100 || id > 320 ? 224 : 113);
