@@ -194,14 +194,18 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
       .Object(kTypeChutEnt, 100, 106, 3, {3, 2})                     // 81
       .Object(kTypeChutExt, 116, 130, 3, {8, 26})                    // 82
       .Object(kTypePelaPad, 100, 150, 2, {200, 80})                  // 83 .. 85
-      .Object(kTypeStrtPad, 30, 150, 2, {});                         // 86, pool 87 .. 126
+      .Object(kTypeStrtPad, 30, 150, 2, {})                          // 86
+      .Object(kTypeEngyLzr, 100, 136, 3, {5, 26, 200, 150})          // 87, 88
+      .Object(kTypeEngyOut, 60, 136, 3, {10, 1})                     // 89
+      .Object(kTypeElevator, 150, 118, 5, {2, 1, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1})  // 90 .. 97
+      .Object(kTypeSteps, 250, 138, 3, {1, 1});                      // 98, 99, pool 100 .. 139
   Load(screen);
   StopWalkOnRelease = 0;
   ResetScreenActors(scene_, kScreen);
   const SceneState first = Snapshot(*scene_);
 
   // What the first attempt starts with, by the screen's words.
-  ASSERT_EQ(first.actors.size(), 127u);
+  ASSERT_EQ(first.actors.size(), 140u);
   EXPECT_EQ(first.actors[1].state, 3);
   EXPECT_EQ(first.counts[0], 0);
   EXPECT_EQ(first.counts[2], 0);
@@ -215,8 +219,8 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
   EXPECT_EQ(first.actors[69].frozen, 1);
   EXPECT_EQ(first.actors[76].vars[7], 6);
   EXPECT_EQ(first.actors[76].vars[8], 8);
-  EXPECT_EQ(first.actors[87].hidden, 1);
-  EXPECT_EQ(first.actors[126].ready.at(4), 1);
+  EXPECT_EQ(first.actors[100].hidden, 1);
+  EXPECT_EQ(first.actors[139].ready.at(4), 1);
   EXPECT_EQ(first.actors[80].x, 200);
   EXPECT_EQ(first.actors[81].vars[0], 3);
   EXPECT_EQ(first.actors[81].vars[2], 2);
@@ -229,7 +233,7 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
 
   // Which actor words the resets read back: the clock's start values.
   const std::set<std::pair<int32_t, int>> sources = {{62, 0}, {63, 0}, {63, 1}, {64, 0}, {64, 1}, {65, 0}, {65, 1}};
-  std::vector<Owned> owned(127);
+  std::vector<Owned> owned(140);
   owned[0].x = owned[0].y = true;
   Owned& heroine = owned[1];
   heroine.state = heroine.x = heroine.y = true;
@@ -268,7 +272,7 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
   owned[76].state = true;
   owned[76].vars = {1, 3, 4, 5};
   for (size_t door : {74u, 75u, 77u, 78u}) owned[door].state = owned[door].frozen = true;
-  for (size_t creature = 87; creature < 127; ++creature) {
+  for (size_t creature = 100; creature < 140; ++creature) {
     owned[creature].state = owned[creature].hidden = owned[creature].frozen = true;
     owned[creature].ready = {4};
   }
@@ -280,6 +284,26 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
   }
   owned[85].hidden = owned[85].frozen = true;
   owned[86].state = owned[86].frozen = true;
+  // The recharger gets a random frame only; both sources start up again.
+  owned[87].randomFrame = true;
+  for (size_t source : {88u, 89u}) {
+    owned[source].state = owned[source].frozen = true;
+    owned[source].inputs = {{3, 4}};
+  }
+  // The lift: the cage back at its place, the stops closed and free.
+  owned[90].state = owned[90].x = owned[90].y = true;
+  owned[90].vars = {0, 2};
+  for (size_t marker : {91u, 94u}) {
+    owned[marker].state = true;
+    owned[marker].vars = {1};
+    owned[marker].inputs = {{28, 1}, {28, 2}, {28, 3}, {28, 4}};
+    owned[marker + 1].state = true;
+    owned[marker + 1].vars = {1};
+    owned[marker + 2].state = true;
+  }
+  owned[97].state = true;
+  // The steps keep what they had; their dust stands still again.
+  owned[99].state = owned[99].frozen = true;
 
   for (int attempt = 0; attempt < 2; ++attempt) {
     Disturb(*scene_, sources);
