@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <png.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -220,8 +222,33 @@ TEST_F(KdzProgramTest, WithoutTheGuardWordItRefusesAndEndsWithZero) {
   EXPECT_FALSE(fs::exists(dir_ / "dodooby")) << "nothing was started";
 }
 
+// Rows of text-screen cells in a 640x200 screenshot that hold any lit pixel.
+std::vector<int> LitTextRows(const fs::path& png) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  std::vector<int> rows;
+  if (!png_image_begin_read_from_file(&image, png.c_str())) return rows;
+  image.format = PNG_FORMAT_GRAY;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (image.width != 640 || image.height != 200 ||
+      !png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return rows;
+  }
+  for (int row = 0; row < 25; ++row) {
+    if (std::any_of(pixels.begin() + row * 8 * 640, pixels.begin() + (row + 1) * 8 * 640, [](uint8_t v) { return v > 60; }))
+      rows.push_back(row);
+  }
+  return rows;
+}
+
 TEST_F(KdzProgramTest, AMissingArchiveEndsThroughTheFatalErrorScreen) {
+  // A shot after the end takes the screen the program left: the error's
+  // lines on the text screen, as the console printed them.
+  WriteScript({"100 shot end.png"});
   Outcome run = Start({kGameGuardWord});
+  EXPECT_EQ(LitTextRows(dir_ / "end.png"), (std::vector<int>{0, 1, 2, 3, 4, 5, 11, 12}))
+      << "the message, the rule, three lines, the rule, ABNORMAL TERMINATION and the cursor below";
   EXPECT_EQ(run.code, 255);
   EXPECT_NE(run.out.find("Unable to open image.pud!"), std::string::npos);
   EXPECT_NE(run.out.find("A major *ERROR* has occurred!"), std::string::npos);
@@ -237,11 +264,15 @@ TEST_F(KdzProgramTest, AMissingArchiveEndsThroughTheFatalErrorScreen) {
 TEST_F(KdzProgramTest, QuitFromTheMenuShowsTheOrderingNoticeAndEndsWithZero) {
   WriteImages();
   WriteScreens(1);
-  WriteScript(NamedPlayer({"400 press esc", "500 press y", "600 press space"}));
+  WriteScript(NamedPlayer({"400 press esc", "500 press y", "600 press space", "5000 shot end.png"}));
   const Outcome run = Start({kGameGuardWord});
   EXPECT_EQ(run.code, 0);
   EXPECT_NE(run.out.find("ORDER YOUR COPY OF SHAREWARE TODAY!"), std::string::npos);
   EXPECT_NE(run.out.find("Print ORDER.FRM..."), std::string::npos);
+  const std::vector<int> lit = LitTextRows(dir_ / "end.png");
+  ASSERT_FALSE(lit.empty()) << "a shot after the end shows the ordering screen";
+  EXPECT_EQ(lit.front(), 0);
+  EXPECT_EQ(lit.back(), 22) << "down to the cursor's row";
   EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
 
   // The first run made the file: slot 0 named and marked played, the rest fresh.

@@ -12,6 +12,7 @@ using Frames = std::vector<Canvas>;
 
 // The painters of each family fill `out` (already sized: n blank frames of
 // the id's size) and return true when the id is theirs.
+bool PaintInterlude(int id, Frames& out);
 bool PaintHeroine(int id, Frames& out);
 bool PaintCreature(int id, Frames& out);
 bool PaintShots(int id, Frames& out);

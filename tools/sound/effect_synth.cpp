@@ -11,6 +11,8 @@ namespace kdzsound {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// The recipes' volumes are relative; this brings the sum to playing level.
+constexpr double kEffectDrive = 1.55;
 
 enum class Wave { Sine, Square, Saw, Triangle, Noise };
 
@@ -166,15 +168,23 @@ kdzdata::Bytes MakeEffect(int n, int size) {
       mix[size_t(s0 + i)] += v * env * l.volume;
     }
   }
+  // The layers' sum at the recipes' loudness, brought down as a whole when
+  // its peak would pass kEffectPeak: no sample is clipped or squashed.
+  double peak = 0;
+  for (double& v : mix) {
+    v *= kEffectDrive;
+    peak = std::max(peak, std::abs(v));
+  }
+  const double gain = peak > kEffectPeak ? kEffectPeak / peak : 1.0;
   // Loops start and end at the silent line so that repeats do not click.
   std::vector<uint8_t> samples(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
-    double v = std::tanh(mix[size_t(i)] * 1.8);
+    double v = mix[size_t(i)] * gain;
     if (r.loop) {
       int edge = std::min(i, count - 1 - i);
       if (edge < 64) v *= edge / 64.0;
     }
-    samples[size_t(i)] = uint8_t(std::lround(128 + 110 * v));
+    samples[size_t(i)] = uint8_t(std::lround(128 + 127 * v));
   }
   kdzdata::Bytes file = WaveFile(samples, kEffectRate);
   std::string why;
