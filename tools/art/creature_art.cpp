@@ -270,7 +270,7 @@ bool PaintCreatureFrames(int id, Frames& out) {
         const double s = std::min(1.0, double(k) / std::max(1, n - 3));  // the last frames hold
         const double bottom = s < 0.4 ? 9 - 2 * std::sin(3.14159 * s / 0.4) : 9 + (s - 0.4) / 0.6 * 18;
         const double narrow = s > 0.7 ? (s - 0.7) / 0.3 * 1.5 : 0;
-        Blob b{from + (to - from) * std::min(1.0, s / 0.7), bottom, 3.5 - narrow, 3.5, Facing(left), -1, true, 0};
+        Blob b{from + (to - from) * std::min(1.0, s / 0.7), bottom, 3.5 - narrow, 3.5, Facing(left), -1, true};
         DrawBlob(c, b);
       }
       return true;
@@ -284,7 +284,6 @@ bool PaintCreatureFrames(int id, Frames& out) {
         double span = std::max(0, c.h - 8);
         double bottom = (id == 134 || id == 130 || id == 131) ? 8 + span * t(k) : c.h - span * std::sin(t(k) * 3.14159);
         Blob b{c.w / 2.0, bottom, std::min(3.5, c.w / 2.0), 3.5, Facing(left), -1, true};
-        if (id == 139 || id == 140) b.cx = 4 + (c.w - 8) * t(k);
         DrawBlob(c, b);
         if (id == 134 || id == 130 || id == 131)
           for (int y = 0; y < bottom - 8; y += 3) c.Set(int(b.cx), y, kCreatureShade);
