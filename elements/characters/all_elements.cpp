@@ -2,6 +2,7 @@
 
 #include "elements/characters/main_road_elements.h"
 #include "elements/characters/pool_and_door_elements.h"
+#include "elements/fixtures/creature_fixture_elements.h"
 #include "elements/fixtures/force_field_elements.h"
 #include "elements/fixtures/transport_elements.h"
 
@@ -10,4 +11,5 @@ void RegisterAllElements() {
   RegisterForceFieldElements();
   RegisterPoolAndDoorElements();
   RegisterTransportElements();
+  RegisterCreatureFixtureElements();
 }
