@@ -51,7 +51,8 @@ class EdgePoolAfterInterludeTest : public device_test::MachineInTempDir {
     challenge.Object(kTypeGnkPad, kPadX, 148, 2, {2, 8, 1, 150}).Object(kTypeEdgeLr1, 0, 144, 4, {1, 5000});
     ScreenBuilder interlude;
     interlude.Object(kTypeGunk, 100, 143, 4, {1}).Object(kTypeGunk, 200, 143, 4, {2});
-    ScreenDataFile = ScreenArchiveBuilder().Screen(kChallenge, challenge).Screen(kInterludeScreen, interlude).OpenStream();
+    ScreenDataFile =
+        ScreenArchiveBuilder().Screen(kChallenge, challenge).Screen(kInterludeScreen, interlude).OpenStream();
     scene_ = MakeScreenScene(kChallenge);
     AttemptCount = 0;
   }
