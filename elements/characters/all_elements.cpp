@@ -5,11 +5,13 @@
 #include "elements/fixtures/creature_fixture_elements.h"
 #include "elements/fixtures/force_field_elements.h"
 #include "elements/fixtures/transport_elements.h"
+#include "elements/fixtures/lift_energy_step_elements.h"
 
 void RegisterAllElements() {
   RegisterMainRoadElements();
   RegisterForceFieldElements();
   RegisterPoolAndDoorElements();
   RegisterTransportElements();
+  RegisterLiftEnergyStepElements();
   RegisterCreatureFixtureElements();
 }

@@ -18,6 +18,8 @@ bool PaintShots(int id, Frames& out);
 bool PaintForceFields(int id, Frames& out);
 bool PaintPoolAndDoors(int id, Frames& out);
 bool PaintTransport(int id, Frames& out);
+// The lift, the energy sources and the steps.
+bool PaintLiftEnergySteps(int id, Frames& out);
 bool PaintCreatureFixtures(int id, Frames& out);
 bool PaintFixtures(int id, Frames& out);
 bool PaintScreens(int id, Frames& out);
