@@ -277,6 +277,18 @@ bool WriteScreenPreview(const std::string& gameFolder, int screen, const std::st
         draw(203, 0, r.params[0], r.params[1]);
         break;
       case kTypeStrtPad: draw(203, 0, r.x, r.y); break;
+      case kTypeGnkTPad:  // the creatures' pads of the pair, each in its look
+        if (r.params.size() < 6) break;
+        draw(r.params[4] == 6 ? 218 : 219, 0, r.x, r.y);
+        draw(r.params[5] == 6 ? 218 : 219, 0, r.params[0], r.params[1]);
+        break;
+      case kTypeSentry1: case kTypeSentry3: case kTypeSentry4:  // the guards standing at their places
+        for (size_t k = 0; k + 1 < r.params.size() && k < (r.id == kTypeSentry3 ? 6u : 2u); k += 2)
+          draw(187, 0, r.params[k], r.params[k + 1]);
+        break;
+      case kTypeDripTp1: case kTypeDripTp3:  // the drip mark in the ceiling, one rank under the layer
+        if (int8_t(r.frameOrLayer & 0xFF) >= 1) draw(321, 0, r.x + 4, -2);
+        break;
       case 5: {
         if (r.params.size() < 2) break;
         draw(27, 0, r.x, r.y);

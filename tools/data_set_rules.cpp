@@ -155,6 +155,18 @@ void CheckScreen(const ScreenSource& s, Problems& out) {
         // Its dust puff goes one layer up, and a display rank stops at 9.
         if (layer > 8) Add(out, where, "STEPS layer " + std::to_string(layer) + " above 8 leaves its dust unseen");
         break;
+      case kTypeDripTp1:
+      case kTypeDripTp3:
+        // The drip mark is drawn one rank under the record's layer.
+        if (layer < 1)
+          Add(out, where, type + ": layer " + std::to_string(layer) + " leaves its drip mark undrawn (1 or more expected)");
+        break;
+      case kTypeGnkTPad:
+        for (size_t k : {size_t(2), size_t(3)})
+          if (int8_t(uint32_t(p[k]) & 0xFF) == 0)
+            Add(out, where, "GNKTPAD arrival state p" + std::to_string(k) + " = " + std::to_string(p[k]) +
+                                " leaves the creature standing in the pad, which carries it straight back");
+        break;
       default: break;
     }
     if (auto it = SwitchWords().find(r.id); it != SwitchWords().end())

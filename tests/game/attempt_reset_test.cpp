@@ -34,6 +34,8 @@ constexpr int32_t kKiller = 28;
 constexpr int32_t kGunk = 32;
 constexpr int32_t kWall = 62;
 constexpr int32_t kVars = 9;  // VarA to VarI
+// A source word standing for the actor's place (x and y).
+constexpr int kPosition = kVars;
 
 // Everything of an actor that an attempt can change.
 struct ActorState {
@@ -101,8 +103,10 @@ void Disturb(MultiActor& scene, const std::set<std::pair<int32_t, int>>& sources
     }
     if (a->GetFrameCount() > 1) a->SetCurrentFrame((a->GetAnimation()->currentFrame + 1) % a->GetFrameCount());
     a->SetTicksLeft(a->GetTicksLeft() + 5);
-    a->SetX(a->GetX() + 33);
-    a->SetY(a->GetY() - 4);
+    if (sources.count({slot, kPosition}) == 0) {
+      a->SetX(a->GetX() + 33);
+      a->SetY(a->GetY() - 4);
+    }
     a->SetHidden(a->hidden ^ 1);
     a->SetFrozen(a->frozen ^ 1);
     int32_t* vars[kVars] = {&a->VarA, &a->VarB, &a->VarC, &a->VarD, &a->VarE,
@@ -198,14 +202,24 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
       .Object(kTypeEngyLzr, 100, 136, 3, {5, 26, 200, 150})          // 87, 88
       .Object(kTypeEngyOut, 60, 136, 3, {10, 1})                     // 89
       .Object(kTypeElevator, 150, 118, 5, {2, 1, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1})  // 90 .. 97
-      .Object(kTypeSteps, 250, 138, 3, {1, 1});                      // 98, 99, pool 100 .. 139
+      .Object(kTypeSteps, 250, 138, 3, {1, 1})                       // 98, 99
+      .Object(kTypeDripTp1, 60, 0, 3, {5, 6})                        // 100, 101
+      .Object(kTypeDripTp3, 120, 0, 3, {5, 6, 50, 8, 100, 21})       // 102 .. 105
+      .Object(kTypeEdgeLr1, 0, 144, 4, {1, 30})                      // 106, 107
+      .Object(kTypeEdgeLr3, 0, 144, 4, {2, 10, 60, 90})              // 108 .. 111
+      .Object(kTypeProp1, 150, 150, 3, {20, 6})                      // 112, 113
+      .Object(kTypeProp3, 250, 150, 3, {5, 6, 30, 8, 60, 26})        // 114 .. 117
+      .Object(kTypeSentry1, 60, 140, 4, {200, 143})                  // 118, 119
+      .Object(kTypeSentry3, 90, 140, 4, {220, 143, 240, 143, 260, 143})  // 120 .. 123
+      .Object(kTypeSentry4, 120, 140, 4, {280, 143, 40})             // 124, 125
+      .Object(kTypeGnkTPad, 40, 150, 2, {280, 150, 5, 7, 6, 0});     // 126 .. 128, pool 129 .. 168
   Load(screen);
   StopWalkOnRelease = 0;
   ResetScreenActors(scene_, kScreen);
   const SceneState first = Snapshot(*scene_);
 
   // What the first attempt starts with, by the screen's words.
-  ASSERT_EQ(first.actors.size(), 140u);
+  ASSERT_EQ(first.actors.size(), 169u);
   EXPECT_EQ(first.actors[1].state, 3);
   EXPECT_EQ(first.counts[0], 0);
   EXPECT_EQ(first.counts[2], 0);
@@ -219,8 +233,8 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
   EXPECT_EQ(first.actors[69].frozen, 1);
   EXPECT_EQ(first.actors[76].vars[7], 6);
   EXPECT_EQ(first.actors[76].vars[8], 8);
-  EXPECT_EQ(first.actors[100].hidden, 1);
-  EXPECT_EQ(first.actors[139].ready.at(4), 1);
+  EXPECT_EQ(first.actors[129].hidden, 1);
+  EXPECT_EQ(first.actors[168].ready.at(4), 1);
   EXPECT_EQ(first.actors[80].x, 200);
   EXPECT_EQ(first.actors[81].vars[0], 3);
   EXPECT_EQ(first.actors[81].vars[2], 2);
@@ -229,11 +243,30 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
   EXPECT_EQ(first.actors[85].hidden, 1);
   EXPECT_EQ(first.actors[85].frozen, 1);
   EXPECT_EQ(first.actors[86].state, 0);
+  EXPECT_EQ(first.actors[101].y, -9);
+  EXPECT_EQ(first.actors[105].ticks, 100);
+  EXPECT_EQ(first.actors[105].vars[1], 21);
+  EXPECT_EQ(first.actors[107].x, -9);
+  EXPECT_EQ(first.actors[107].y, 143);
+  EXPECT_EQ(first.actors[107].vars[1], 2);
+  EXPECT_EQ(first.actors[111].x, 320);
+  EXPECT_EQ(first.actors[111].ticks, 90);
+  EXPECT_EQ(first.actors[113].state, 53);
+  EXPECT_EQ(first.actors[113].vars[0], 28);
+  EXPECT_EQ(first.actors[117].x, 250);
+  EXPECT_EQ(first.actors[117].y, -10);
+  EXPECT_EQ(first.actors[123].x, 260);
+  EXPECT_EQ(first.actors[125].state, 0);
+  EXPECT_EQ(first.actors[124].vars[0], 40);
+  EXPECT_EQ(first.actors[127].vars[8], 7);
+  EXPECT_EQ(first.actors[128].hidden, 1);
   EXPECT_EQ(StopWalkOnRelease, 1);
 
-  // Which actor words the resets read back: the clock's start values.
-  const std::set<std::pair<int32_t, int>> sources = {{62, 0}, {63, 0}, {63, 1}, {64, 0}, {64, 1}, {65, 0}, {65, 1}};
-  std::vector<Owned> owned(140);
+  // Which actor words the resets read back: the clock's start values, the
+  // edge markers' y and the prop markers' x.
+  const std::set<std::pair<int32_t, int>> sources = {{62, 0}, {63, 0}, {63, 1}, {64, 0}, {64, 1}, {65, 0}, {65, 1},
+                                                     {106, kPosition}, {108, kPosition}, {112, kPosition}, {114, kPosition}};
+  std::vector<Owned> owned(169);
   owned[0].x = owned[0].y = true;
   Owned& heroine = owned[1];
   heroine.state = heroine.x = heroine.y = true;
@@ -272,7 +305,7 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
   owned[76].state = true;
   owned[76].vars = {1, 3, 4, 5};
   for (size_t door : {74u, 75u, 77u, 78u}) owned[door].state = owned[door].frozen = true;
-  for (size_t creature = 100; creature < 140; ++creature) {
+  for (size_t creature = 129; creature < 169; ++creature) {
     owned[creature].state = owned[creature].hidden = owned[creature].frozen = true;
     owned[creature].ready = {4};
   }
@@ -304,6 +337,26 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
   owned[97].state = true;
   // The steps keep what they had; their dust stands still again.
   owned[99].state = owned[99].frozen = true;
+  // The creatures the drips, edges, props and sentries bring, and their
+  // prop and sentry markers; the drip marks, the edge markers and the
+  // teleport pads are left as they are.
+  for (size_t c : {101u, 103u, 104u, 105u}) {
+    owned[c].state = owned[c].x = owned[c].y = owned[c].frozen = true;
+    owned[c].vars = {1};
+  }
+  for (size_t c : {107u, 109u, 110u, 111u}) {
+    owned[c].state = owned[c].x = owned[c].y = owned[c].frozen = true;
+    owned[c].vars = {1};
+  }
+  owned[112].frozen = owned[114].frozen = true;
+  owned[114].vars = {6};
+  for (size_t c : {113u, 115u, 116u, 117u}) {
+    owned[c].state = owned[c].x = owned[c].y = owned[c].frozen = true;
+    owned[c].vars = {0, 1};
+  }
+  for (size_t point : {118u, 120u, 124u}) owned[point].frozen = true;
+  for (size_t c : {119u, 121u, 122u, 123u, 125u}) owned[c].state = owned[c].x = owned[c].y = owned[c].frozen = true;
+  owned[128].hidden = owned[128].frozen = true;
 
   for (int attempt = 0; attempt < 2; ++attempt) {
     Disturb(*scene_, sources);

@@ -52,12 +52,17 @@ struct ScreenCase {
 
 TEST(ScreenRules, ASoundScreenPasses) { EXPECT_TRUE(CheckSource(kGood49).empty()) << FormatProblems(CheckSource(kGood49)); }
 
-TEST(ScreenRules, PortalsChutesAndPadsPass) {
+TEST(ScreenRules, PortalsChutesPadsAndCreatureFixturesPass) {
   const std::string text = std::string(kGood49) +
                            "object PORTAL 100 100 3 200 60 1 2 2\nobject PORTAL 40 90 3 260 90 2 1 1\n"
                            "object CHUT_ENT 100 106 3 0 2\nobject CHUT_EXT 116 130 3 8 26\n"
                            "object CHUT_EXT 116 130 3 0 21\nobject PELAPAD 100 150 2 200 80\n"
-                           "object STRT_PAD 20 150 2\n";
+                           "object STRT_PAD 20 150 2\n"
+                           "object DRIP_TP1 100 0 1 5 6\nobject DRIP_TP3 100 0 3 5 6 50 8 100 21\n"
+                           "object EDGE_LR1 0 144 4 1 30\nobject EDGE_LR3 0 144 4 2 10 60 90\n"
+                           "object PROP_1 150 150 3 20 6\nobject PROP_3 250 150 3 5 6 30 8 60 26\n"
+                           "object SENTRY_1 60 140 4 200 143\nobject SENTRY_3 90 140 4 220 143 240 143 260 143\n"
+                           "object SENTRY_4 120 140 4 280 143 40\nobject GNKTPAD 40 150 2 280 150 5 7 6 0\n";
   EXPECT_TRUE(CheckSource(text).empty()) << FormatProblems(CheckSource(text));
 }
 
@@ -112,6 +117,11 @@ TEST(ScreenRules, EachBrokenScreenIsFound) {
       {"portal mouth", "screen 5\nobject PORTAL 0 0 3 200 60 1 0 2\n", "PORTAL mouth p3"},
       {"portal size", "screen 5\nobject PORTAL 0 0 3 200 60 1 2 3\n", "PORTAL size p4"},
       {"chute end after-state", "screen 5\nobject CHUT_EXT 116 130 3 8 12\n", "after-state 12"},
+      {"drip end state", "screen 5\nobject DRIP_TP3 100 0 3 5 6 50 12 100 8\n", "DRIP_TP3: p3 = 12"},
+      {"drip mark at layer 0", "screen 5\nobject DRIP_TP1 100 0 0 5 6\n", "drip mark undrawn"},
+      {"prop end state", "screen 5\nobject PROP_1 100 150 3 5 31\n", "PROP_1: p1 = 31"},
+      {"teleport pad arrival state", "screen 5\nobject GNKTPAD 40 150 2 280 150 11 7 6 0\n", "GNKTPAD: p2 = 11"},
+      {"teleport pad standing arrival", "screen 5\nobject GNKTPAD 40 150 2 280 150 7 256 6 0\n", "arrival state p3 = 256"},
   };
   for (const ScreenCase& c : cases) {
     Problems p = CheckSource(c.text, std::string(c.name) == "wrong slot count");

@@ -59,7 +59,8 @@ Frames PaintAnimation(int id) {
   Frames out(size_t(s.frames), Canvas(s.width, s.height));
   if (!PaintInterlude(id, out) && !PaintHeroine(id, out) && !PaintCreature(id, out) && !PaintShots(id, out) &&
       !PaintForceFields(id, out) && !PaintPoolAndDoors(id, out) && !PaintTransport(id, out) &&
-      !PaintLiftEnergySteps(id, out) && !PaintFixtures(id, out) && !PaintScreens(id, out))
+      !PaintLiftEnergySteps(id, out) && !PaintCreatureFixtures(id, out) && !PaintFixtures(id, out) &&
+      !PaintScreens(id, out))
     PaintGeneric(id, out);
   return out;
 }

@@ -21,6 +21,7 @@ bool PaintPoolAndDoors(int id, Frames& out);
 bool PaintTransport(int id, Frames& out);
 // The lift, the energy sources and the steps.
 bool PaintLiftEnergySteps(int id, Frames& out);
+bool PaintCreatureFixtures(int id, Frames& out);
 bool PaintFixtures(int id, Frames& out);
 bool PaintScreens(int id, Frames& out);
 // Anything no family claims: a tidy machine part that fits its box.

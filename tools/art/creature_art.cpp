@@ -14,6 +14,8 @@
 namespace kdzart {
 namespace {
 
+constexpr int kLine = 250, kLineLight = 249;  // a prop's line: mid grey and cream
+
 struct Blob {
   double cx, bottom;   // centre column, bottom row (exclusive), rim included
   double rx, ry;       // radii, rim included
@@ -227,6 +229,14 @@ bool PaintCreatureFrames(int id, Frames& out) {
         int facing = (id == 187) ? 0 : Facing(left);
         double squash = (id == 175 || id == 176 || id == 181 || id == 182) ? 0.2 * (k % 2) : 0;
         Walker(out[size_t(k)], k, facing, squash);
+        if (id == 176 || id == 182) {
+          // sinking into the floor: the lower rows go under, deeper each frame
+          Canvas& c = out[size_t(k)];
+          const int under = 1 + 2 * k;
+          for (int y = std::max(0, c.h - under); y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+              if (c.Get(x, y) != 0) c.Set(x, y, y == c.h - under ? kCreatureShade : kCreatureRim);
+        }
       }
       return true;
     case 173: case 177:  // vanishing and reappearing
@@ -245,9 +255,23 @@ bool PaintCreatureFrames(int id, Frames& out) {
     case 179: case 178:  // dropping and settling
       for (int k = 0; k < n; ++k) Stretched(out[size_t(k)], 1.2 - 0.5 * t(k), out[0].h, 0);
       return true;
-    case 66: case 250: case 253: case 230:  // falling, looping
+    case 66:  // hanging on a prop's line, which runs up out of the frame
       for (int k = 0; k < n; ++k) {
         Canvas& c = out[size_t(k)];
+        Stretched(c, 0.8, c.h, k % 2 ? -1 : 1);
+        for (int y = 0; y < 4; ++y) c.Set(c.w / 2, y, (y + k) % 2 ? kLine : kLineLight);
+      }
+      return true;
+    case 250: case 253: case 230:  // falling, looping
+      for (int k = 0; k < n; ++k) {
+        Canvas& c = out[size_t(k)];
+        if (id == 230 && k >= 7 && k <= 27) {
+          // the hanging creature's outline (its frames are the line's): the
+          // cut line left as a tuft on its head
+          Stretched(c, 0.8, c.h, k % 2 ? -1 : 1);
+          for (int y = 0; y < 4; ++y) c.Set(c.w / 2, y, y % 2 ? kCreatureBody : kCreatureLight);
+          continue;
+        }
         Stretched(c, 1.3, c.h, k % 2 ? -1 : 1);
         c.Set(0, 3 + k % 3, kCreatureShine);
         c.Set(c.w - 1, 3 + (k + 1) % 3, kCreatureShine);
@@ -295,9 +319,9 @@ bool PaintCreatureFrames(int id, Frames& out) {
         for (int y = 0; y < out[0].h; ++y)
           if ((y + 3 * k) % 6 < 4) out[size_t(k)].Set(0, y, (y + k) % 2 ? kCreatureBody : kCreatureShine);
       return true;
-    case 234: case 235:  // coming out of a pad (235 goes back in)
+    case 234:  // coming out of a pad
       for (int k = 0; k < n; ++k) {
-        double s = id == 234 ? t(k) : 1 - t(k);
+        double s = t(k);
         Canvas& c = out[size_t(k)];
         Blob b{c.w / 2.0, c.h + 7 * (1 - s), 3.5, 3.5, 0, -1, true};
         DrawBlob(c, b);

@@ -87,11 +87,11 @@ bool PaintFixtures(int id, Frames& out) {
       return true;
     }
     case 329: case 330: case 331:
-    case 332: case 84: case 85: case 86: case 87: case 88: case 324: case 325: case 323: case 322:
+    case 332: case 84: case 85: case 86: case 87: case 88: case 324: case 322:
       // force-field beams and thin bars
       for (int k = 0; k < n; ++k) Beam(out[size_t(k)], k, out[0].h > out[0].w, id < 100 || id > 320 ? 224 : 113);
       return true;
-    case 217: case 218: case 219:  // pads
+    case 217:  // pads
       for (int k = 0; k < n; ++k) Pad(out[size_t(k)], k, 64);
       return true;
     case 76: {  // the exit sign
