@@ -179,14 +179,22 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
       .Object(kFinPad, 270, 145, 2, {})                              // 60
       .Object(kKiller, 0, 0, 1, {5})                                 // 61
       .Object(kClock, 150, 2, 6, {90, 22})                           // 62 .. 65
-      .Object(kTypeFfVert, 200, 120, 4, {1});                        // 66, 67
+      .Object(kTypeFfVert, 200, 120, 4, {1})                         // 66, 67
+      .Object(kTypeFp1Ff, 60, 146, 3, {26, 22, 10, 20, 22})           // 68 .. 70
+      .Object(kTypeFp1Ff2, 80, 146, 3, {22, 23, 30, 20, 40, 20, 22, 0, 22})  // 71 .. 75
+      .Object(kTypeFp1Ff4, 100, 146, 3, {50, 20, 60, 20, 70, 20, 80, 20, 22})  // 76 .. 84
+      .Object(kTypeFp2Ff, 120, 146, 3, {130, 146, 90, 20, 23, 22, 22})  // 85 .. 88
+      .Object(kTypeFp3Ff, 140, 146, 3, {150, 146, 160, 146, 100, 20, 23, 0, 23})  // 89 .. 93
+      .Object(kTypeFp4Ff, 170, 146, 3, {180, 146, 190, 146, 200, 146, 110, 20, 22, 22, 23})  // 94 .. 99
+      .Object(kTypeFt1Ff1, 220, 146, 3, {1, 1, 2})                     // 100 .. 102
+      .Object(kTypePelaEnt, 100, 149, 3, {});                         // 103 .. 105
   Load(screen);
   StopWalkOnRelease = 0;
   ResetScreenActors(scene_, kScreen);
   const SceneState first = Snapshot(*scene_);
 
   // What the first attempt starts with, by the screen's words.
-  ASSERT_EQ(first.actors.size(), 68u);
+  ASSERT_EQ(first.actors.size(), 106u);
   EXPECT_EQ(first.actors[1].state, 3);
   EXPECT_EQ(first.counts[0], 0);
   EXPECT_EQ(first.counts[2], 0);
@@ -196,10 +204,17 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
   EXPECT_EQ(first.actors[61].vars[0], 5);
   EXPECT_EQ(first.actors[61].vars[1], 0);
   EXPECT_EQ(StopWalkOnRelease, 1);
+  // The entrance after her record keeps her walking out of the player's hands.
+  EXPECT_EQ((first.actors[1].inputs.at({2, 1})), 1);
+  EXPECT_EQ((first.actors[1].inputs.at({0, 2})), 1);
+  EXPECT_EQ(first.actors[104].state, 19);
+  EXPECT_EQ(first.actors[104].hidden, 1);
+  EXPECT_EQ(first.actors[69].state, 0);
+  EXPECT_EQ(first.actors[72].state, 19);
 
   // Which actor words the resets read back: the clock's start values.
   const std::set<std::pair<int32_t, int>> sources = {{62, 0}, {63, 0}, {63, 1}, {64, 0}, {64, 1}, {65, 0}, {65, 1}};
-  std::vector<Owned> owned(68);
+  std::vector<Owned> owned(106);
   owned[0].x = owned[0].y = true;
   Owned& heroine = owned[1];
   heroine.state = heroine.x = heroine.y = true;
@@ -226,6 +241,38 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
   // The force field: only a new frame, in whatever state it was left; its
   // emitter is not touched.
   owned[66].randomFrame = true;
+  // Panels and plates back at rest, their fields switched by the rule word
+  // (shown or hidden with it); emitters are not touched.
+  auto field = [&](size_t slot) { owned[slot].state = owned[slot].hidden = true; };
+  owned[68].state = true;
+  owned[68].inputs = {{0, 3}};
+  owned[68].vars = {2, 3, 4, 5};
+  field(69);
+  owned[71].state = true;
+  owned[71].inputs = {{0, 3}};
+  field(72);
+  field(74);
+  owned[76].state = true;
+  for (size_t f : {77u, 79u, 81u, 83u}) field(f);
+  for (size_t plate : {85u, 86u}) {
+    owned[plate].state = true;
+    owned[plate].vars = {3, 4};
+  }
+  field(87);
+  // A trio's and a quartet's standing marks (VarD) carry over.
+  for (size_t plate = 89; plate <= 97; ++plate) {
+    if (plate == 92 || plate == 93) continue;
+    owned[plate].state = true;
+    owned[plate].vars = {4, 5};
+  }
+  field(92);
+  field(98);
+  owned[100].state = true;
+  field(101);
+  // The entrance: its trigger ready, its field off, and the heroine's
+  // walking and fire inputs, which her own reset owns too.
+  owned[103].state = true;
+  field(104);
 
   for (int attempt = 0; attempt < 2; ++attempt) {
     Disturb(*scene_, sources);
