@@ -118,7 +118,7 @@ ScreenDataError LayOutScreenBlock(const int32_t* words, size_t count, ScreenLayo
   if (layout.creaturePad) {
     if (requireBuilders && CreaturePool.build == nullptr) return ScreenDataError::kRead;
     layout.poolFirst = int32_t(nextSlot);
-    nextSlot += kCreaturePoolSlots;
+    nextSlot += GunkPoolSize;
   }
   layout.slotsNeeded = int32_t(nextSlot);
   if (words[0] < nextSlot || words[0] >= kMaxScreenSlots) return ScreenDataError::kRead;

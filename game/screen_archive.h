@@ -25,7 +25,9 @@ extern FILE* ScreenDataFile;
 constexpr int32_t kInterludeScreen = 98;
 constexpr int32_t kScreenEndMarker = -999;
 constexpr int32_t kScreenRecordWords = 7;
-constexpr int32_t kCreaturePoolSlots = 40;
+// Creatures in the pool of a screen with a creature pad, in the slots after
+// the last record's.
+constexpr int32_t GunkPoolSize = 40;
 // Actor slots stay below the "no heroine" slot number so that no actor can
 // ever be taken for the missing heroine.
 constexpr int32_t kMaxScreenSlots = 20000;

@@ -10,6 +10,7 @@
 
 #include "data/palettes.h"
 #include "data/text_shift.h"
+#include "game/element_type_table.h"
 #include "tools/art/art_generator.h"
 #include "tools/field_preview.h"
 #include "tools/frame_file.h"
@@ -236,6 +237,19 @@ bool WriteScreenPreview(const std::string& gameFolder, int screen, const std::st
         draw(isLong ? 71 : 68, 0, r.x, r.y);
         break;
       }
+      case kTypePortal: {  // both portals, each with the picture of its own mouth and the pair's size
+        if (r.params.size() < 5) break;
+        auto portal = [&](int32_t mouth) { return r.params[4] == 2 ? (mouth == 2 ? 246 : 245) : (mouth == 2 ? 248 : 247); };
+        draw(portal(r.params[2]), 0, r.x, r.y);
+        draw(portal(r.params[3]), 0, r.params[0], r.params[1]);
+        break;
+      }
+      case kTypePelaPad:  // both pads of the pair
+        if (r.params.size() < 2) break;
+        draw(203, 0, r.x, r.y);
+        draw(203, 0, r.params[0], r.params[1]);
+        break;
+      case kTypeStrtPad: draw(203, 0, r.x, r.y); break;
       case 5: {
         if (r.params.size() < 2) break;
         draw(27, 0, r.x, r.y);

@@ -155,6 +155,13 @@ void CheckScreen(const ScreenSource& s, Problems& out) {
         break;
       case 17: ++finishes; break;
       case 18: ++finpads; break;
+      case kTypePortal:
+        for (size_t k : {size_t(2), size_t(3)})
+          if (p[k] != 1 && p[k] != 2)
+            Add(out, where, "PORTAL mouth p" + std::to_string(k) + " = " + std::to_string(p[k]) + " (1 right or 2 left expected)");
+        if (p[4] != 1 && p[4] != 2)
+          Add(out, where, "PORTAL size p4 = " + std::to_string(p[4]) + " (1 big or 2 small expected)");
+        break;
       case kTypeElevator: {
         if (p[0] < 0 || p[0] > 6) {
           Add(out, where, "ELEVATOR floor count " + std::to_string(p[0]) + " outside 0..6");

@@ -1,9 +1,13 @@
 #include "elements/characters/all_elements.h"
 
 #include "elements/characters/main_road_elements.h"
+#include "elements/characters/pool_and_door_elements.h"
 #include "elements/fixtures/force_field_elements.h"
+#include "elements/fixtures/transport_elements.h"
 
 void RegisterAllElements() {
   RegisterMainRoadElements();
   RegisterForceFieldElements();
+  RegisterPoolAndDoorElements();
+  RegisterTransportElements();
 }

@@ -33,13 +33,14 @@ constexpr int32_t kFinPad = 18;
 constexpr int32_t kKiller = 28;
 constexpr int32_t kGunk = 32;
 constexpr int32_t kWall = 62;
+constexpr int32_t kVars = 9;  // VarA to VarI
 
 // Everything of an actor that an attempt can change.
 struct ActorState {
   int8_t state;
   int32_t frame, ticks, x, y;
   uint8_t hidden, frozen;
-  int32_t vars[7];
+  int32_t vars[kVars];
   std::map<std::pair<int, int>, uint8_t> inputs;  // (state, input) -> flag, when rows exist
   std::map<int, uint8_t> ready;                  // pool (0-3 weapons, 4 creatures) -> ready
 };
@@ -64,7 +65,9 @@ SceneState Snapshot(const MultiActor& scene) {
     const SingleActor* a = scene.GetActor(slot);
     ActorState st{a->GetState(), a->GetAnimation() != nullptr ? a->GetAnimation()->currentFrame : -1,
                   a->GetTicksLeft(), a->GetX(), a->GetY(), a->hidden, a->frozen,
-                  {a->VarA, a->VarB, a->VarC, a->VarD, a->VarE, a->VarF, a->VarG}, {}, {}};
+                  {a->VarA, a->VarB, a->VarC, a->VarD, a->VarE, a->VarF, a->VarG, a->VarH, a->VarI},
+                  {},
+                  {}};
     for (int st2 = 0; st2 < kStateCount; ++st2) {
       const OnOffMovement* row = a->InputRow(st2);
       for (int i = 0; row != nullptr && i < kInputCount; ++i) st.inputs[{st2, i}] = row->flags[i];
@@ -102,8 +105,9 @@ void Disturb(MultiActor& scene, const std::set<std::pair<int32_t, int>>& sources
     a->SetY(a->GetY() - 4);
     a->SetHidden(a->hidden ^ 1);
     a->SetFrozen(a->frozen ^ 1);
-    int32_t* vars[7] = {&a->VarA, &a->VarB, &a->VarC, &a->VarD, &a->VarE, &a->VarF, &a->VarG};
-    for (int v = 0; v < 7; ++v) {
+    int32_t* vars[kVars] = {&a->VarA, &a->VarB, &a->VarC, &a->VarD, &a->VarE,
+                            &a->VarF, &a->VarG, &a->VarH, &a->VarI};
+    for (int v = 0; v < kVars; ++v) {
       if (sources.count({slot, v}) == 0) *vars[v] += 100 + slot;
     }
     for (int8_t st = 0; st < 5; ++st) {
@@ -122,6 +126,7 @@ void Disturb(MultiActor& scene, const std::set<std::pair<int32_t, int>>& sources
     EngineWeapons[m].SetSingleShot(0);
     EngineWeapons[m].triggerLatch = 1;
   }
+  for (int32_t i = 0; i < GunkPoolList->count; ++i) (*GunkPoolList)[i]->ready = 0;
   SelectWeapon(1);
 }
 
@@ -180,21 +185,31 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
       .Object(kKiller, 0, 0, 1, {5})                                 // 61
       .Object(kClock, 150, 2, 6, {90, 22})                           // 62 .. 65
       .Object(kTypeFfVert, 200, 120, 4, {1})                         // 66, 67
-      .Object(kTypeFp1Ff, 60, 146, 3, {26, 22, 10, 20, 22})           // 68 .. 70
-      .Object(kTypeFp1Ff2, 80, 146, 3, {22, 23, 30, 20, 40, 20, 22, 0, 22})  // 71 .. 75
-      .Object(kTypeFp1Ff4, 100, 146, 3, {50, 20, 60, 20, 70, 20, 80, 20, 22})  // 76 .. 84
-      .Object(kTypeFp2Ff, 120, 146, 3, {130, 146, 90, 20, 23, 22, 22})  // 85 .. 88
-      .Object(kTypeFp3Ff, 140, 146, 3, {150, 146, 160, 146, 100, 20, 23, 0, 23})  // 89 .. 93
-      .Object(kTypeFp4Ff, 170, 146, 3, {180, 146, 190, 146, 200, 146, 110, 20, 22, 22, 23})  // 94 .. 99
-      .Object(kTypeFt1Ff1, 220, 146, 3, {1, 1, 2})                     // 100 .. 102
-      .Object(kTypePelaEnt, 100, 149, 3, {});                         // 103 .. 105
+      .Object(kTypeGnkPad, 100, 148, 2, {4, 6, 30, 20})              // 68, 69
+      .Object(kTypeGnkPadWa, 200, 148, 2, {3, 21, 25, 15})           // 70, 71
+      .Object(kTypeGunkDrip, 60, 110, 3, {3, 1})                     // 72
+      .Object(kTypeTdPela, 120, 114, 3, {24})                        // 73 .. 75
+      .Object(kTypeTdGunk, 240, 114, 3, {2, 3, 1, 2, 6, 8})          // 76 .. 78
+      .Object(kTypePortal, 60, 100, 3, {200, 60, 1, 2, 1})          // 79, 80
+      .Object(kTypeChutEnt, 100, 106, 3, {3, 2})                     // 81
+      .Object(kTypeChutExt, 116, 130, 3, {8, 26})                    // 82
+      .Object(kTypePelaPad, 100, 150, 2, {200, 80})                  // 83 .. 85
+      .Object(kTypeStrtPad, 30, 150, 2, {})                          // 86
+      .Object(kTypeFp1Ff, 60, 146, 3, {26, 22, 10, 20, 22})           // 87 .. 89
+      .Object(kTypeFp1Ff2, 80, 146, 3, {22, 23, 30, 20, 40, 20, 22, 0, 22})  // 90 .. 94
+      .Object(kTypeFp1Ff4, 100, 146, 3, {50, 20, 60, 20, 70, 20, 80, 20, 22})  // 95 .. 103
+      .Object(kTypeFp2Ff, 120, 146, 3, {130, 146, 90, 20, 23, 22, 22})  // 104 .. 107
+      .Object(kTypeFp3Ff, 140, 146, 3, {150, 146, 160, 146, 100, 20, 23, 0, 23})  // 108 .. 112
+      .Object(kTypeFp4Ff, 170, 146, 3, {180, 146, 190, 146, 200, 146, 110, 20, 22, 22, 23})  // 113 .. 118
+      .Object(kTypeFt1Ff1, 220, 146, 3, {1, 1, 2})                     // 119 .. 121
+      .Object(kTypePelaEnt, 100, 149, 3, {});                         // 122 .. 124, pool 125 .. 164
   Load(screen);
   StopWalkOnRelease = 0;
   ResetScreenActors(scene_, kScreen);
   const SceneState first = Snapshot(*scene_);
 
   // What the first attempt starts with, by the screen's words.
-  ASSERT_EQ(first.actors.size(), 106u);
+  ASSERT_EQ(first.actors.size(), 165u);
   EXPECT_EQ(first.actors[1].state, 3);
   EXPECT_EQ(first.counts[0], 0);
   EXPECT_EQ(first.counts[2], 0);
@@ -203,18 +218,33 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
   EXPECT_EQ(first.actors[58].vars[1], 21);
   EXPECT_EQ(first.actors[61].vars[0], 5);
   EXPECT_EQ(first.actors[61].vars[1], 0);
+  EXPECT_EQ(first.actors[68].ticks, 30);
+  EXPECT_EQ(first.actors[70].ticks, 0xFFFF);
+  EXPECT_EQ(first.actors[69].frozen, 1);
+  EXPECT_EQ(first.actors[76].vars[7], 6);
+  EXPECT_EQ(first.actors[76].vars[8], 8);
+  EXPECT_EQ(first.actors[125].hidden, 1);
+  EXPECT_EQ(first.actors[164].ready.at(4), 1);
+  EXPECT_EQ(first.actors[80].x, 200);
+  EXPECT_EQ(first.actors[81].vars[0], 3);
+  EXPECT_EQ(first.actors[81].vars[2], 2);
+  EXPECT_EQ(first.actors[82].vars[1], 26);
+  EXPECT_EQ(first.actors[84].y, 80);
+  EXPECT_EQ(first.actors[85].hidden, 1);
+  EXPECT_EQ(first.actors[85].frozen, 1);
+  EXPECT_EQ(first.actors[86].state, 0);
   EXPECT_EQ(StopWalkOnRelease, 1);
   // The entrance after her record keeps her walking out of the player's hands.
   EXPECT_EQ((first.actors[1].inputs.at({2, 1})), 1);
   EXPECT_EQ((first.actors[1].inputs.at({0, 2})), 1);
-  EXPECT_EQ(first.actors[104].state, 19);
-  EXPECT_EQ(first.actors[104].hidden, 1);
-  EXPECT_EQ(first.actors[69].state, 0);
-  EXPECT_EQ(first.actors[72].state, 19);
+  EXPECT_EQ(first.actors[123].state, 19);
+  EXPECT_EQ(first.actors[123].hidden, 1);
+  EXPECT_EQ(first.actors[88].state, 0);
+  EXPECT_EQ(first.actors[91].state, 19);
 
   // Which actor words the resets read back: the clock's start values.
   const std::set<std::pair<int32_t, int>> sources = {{62, 0}, {63, 0}, {63, 1}, {64, 0}, {64, 1}, {65, 0}, {65, 1}};
-  std::vector<Owned> owned(106);
+  std::vector<Owned> owned(165);
   owned[0].x = owned[0].y = true;
   Owned& heroine = owned[1];
   heroine.state = heroine.x = heroine.y = true;
@@ -241,38 +271,62 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
   // The force field: only a new frame, in whatever state it was left; its
   // emitter is not touched.
   owned[66].randomFrame = true;
+  for (size_t pad : {68u, 70u}) {
+    owned[pad].state = owned[pad].y = owned[pad].frozen = true;
+    owned[pad].vars = {0, 1};
+    owned[pad + 1].state = owned[pad + 1].frozen = true;
+  }
+  owned[72].vars = {1, 2};
+  owned[73].state = true;
+  owned[73].vars = {0};
+  owned[73].inputs = {{0, 3}, {0, 4}};
+  owned[76].state = true;
+  owned[76].vars = {1, 3, 4, 5};
+  for (size_t door : {74u, 75u, 77u, 78u}) owned[door].state = owned[door].frozen = true;
+  for (size_t creature = 125; creature < 165; ++creature) {
+    owned[creature].state = owned[creature].hidden = owned[creature].frozen = true;
+    owned[creature].ready = {4};
+  }
+  // The portal and the chute end keep what the attempt left them.
+  owned[81].vars = {1, 3};
+  for (int32_t p = 83; p <= 84; ++p) {
+    owned[size_t(p)].state = owned[size_t(p)].randomFrame = true;
+    owned[size_t(p)].inputs = {{0, 4}};
+  }
+  owned[85].hidden = owned[85].frozen = true;
+  owned[86].state = owned[86].frozen = true;
   // Panels and plates back at rest, their fields switched by the rule word
   // (shown or hidden with it); emitters are not touched.
   auto field = [&](size_t slot) { owned[slot].state = owned[slot].hidden = true; };
-  owned[68].state = true;
-  owned[68].inputs = {{0, 3}};
-  owned[68].vars = {2, 3, 4, 5};
-  field(69);
-  owned[71].state = true;
-  owned[71].inputs = {{0, 3}};
-  field(72);
-  field(74);
-  owned[76].state = true;
-  for (size_t f : {77u, 79u, 81u, 83u}) field(f);
-  for (size_t plate : {85u, 86u}) {
+  owned[87].state = true;
+  owned[87].inputs = {{0, 3}};
+  owned[87].vars = {2, 3, 4, 5};
+  field(88);
+  owned[90].state = true;
+  owned[90].inputs = {{0, 3}};
+  field(91);
+  field(93);
+  owned[95].state = true;
+  for (size_t f : {96u, 98u, 100u, 102u}) field(f);
+  for (size_t plate : {104u, 105u}) {
     owned[plate].state = true;
     owned[plate].vars = {3, 4};
   }
-  field(87);
+  field(106);
   // A trio's and a quartet's standing marks (VarD) carry over.
-  for (size_t plate = 89; plate <= 97; ++plate) {
-    if (plate == 92 || plate == 93) continue;
+  for (size_t plate = 108; plate <= 116; ++plate) {
+    if (plate == 111 || plate == 112) continue;
     owned[plate].state = true;
     owned[plate].vars = {4, 5};
   }
-  field(92);
-  field(98);
-  owned[100].state = true;
-  field(101);
+  field(111);
+  field(117);
+  owned[119].state = true;
+  field(120);
   // The entrance: its trigger ready, its field off, and the heroine's
   // walking and fire inputs, which her own reset owns too.
-  owned[103].state = true;
-  field(104);
+  owned[122].state = true;
+  field(123);
 
   for (int attempt = 0; attempt < 2; ++attempt) {
     Disturb(*scene_, sources);
@@ -303,7 +357,7 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
       EXPECT_EQ(n.y, o.y ? f.y : p.y) << slot;
       EXPECT_EQ(n.hidden, o.hidden ? f.hidden : p.hidden) << slot;
       EXPECT_EQ(n.frozen, o.frozen ? f.frozen : p.frozen) << slot;
-      for (int v = 0; v < 7; ++v) EXPECT_EQ(n.vars[v], o.vars.count(v) ? f.vars[v] : p.vars[v]) << slot << " " << v;
+      for (int v = 0; v < kVars; ++v) EXPECT_EQ(n.vars[v], o.vars.count(v) ? f.vars[v] : p.vars[v]) << slot << " " << v;
       for (const auto& [key, flag] : n.inputs) {
         const bool mine = o.inputs.count(key) == 1;
         const auto from = mine ? f.inputs.find(key) : p.inputs.find(key);

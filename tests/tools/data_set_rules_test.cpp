@@ -60,6 +60,15 @@ TEST(ScreenRules, AnEntranceSheWalksTowardPasses) {
   }
 }
 
+TEST(ScreenRules, PortalsChutesAndPadsPass) {
+  const std::string text = std::string(kGood49) +
+                           "object PORTAL 100 100 3 200 60 1 2 2\nobject PORTAL 40 90 3 260 90 2 1 1\n"
+                           "object CHUT_ENT 100 106 3 0 2\nobject CHUT_EXT 116 130 3 8 26\n"
+                           "object CHUT_EXT 116 130 3 0 21\nobject PELAPAD 100 150 2 200 80\n"
+                           "object STRT_PAD 20 150 2\n";
+  EXPECT_TRUE(CheckSource(text).empty()) << FormatProblems(CheckSource(text));
+}
+
 TEST(ScreenRules, EachBrokenScreenIsFound) {
   std::string g = kGood49;
   const ScreenCase cases[] = {
@@ -93,6 +102,15 @@ TEST(ScreenRules, EachBrokenScreenIsFound) {
       {"challenge without heroine", "screen 49\nobject FINPAD 270 145 2\n", "exactly one PELA"},
       {"goal not met", g.substr(0, g.find("object FINPAD")) + g.substr(g.find("object PELA")), "goal 4"},
       {"survival without survival clock", "screen 45\nobject PELA 0 0 5 0 0 0 0 0\nobject CLOCK 0 0 5 30 23\n", "goal 3"},
+      {"pad release interval", "screen 5\nobject GNKPAD 0 148 2 1 6 10 65536\n", "GNKPAD: p3 = 65536"},
+      {"waiting pad delay", "screen 5\nobject GNKPADWA 0 148 2 1 6 -1 10\n", "GNKPADWA: p2 = -1"},
+      {"pad creature state", "screen 5\nobject GNKPAD 0 148 2 1 12 10 30\n", "GNKPAD: p1 = 12"},
+      {"drip creature state", "screen 5\nobject GUNKDRIP 0 146 3 3 31\n", "GUNKDRIP: p1 = 31"},
+      {"door puddle state", "screen 5\nobject TD_PELA 0 114 3 11\n", "TD_PELA: p0 = 11"},
+      {"creature door states", "screen 5\nobject TD_GUNK 0 114 3 1 1 4 32 0 8\n", "TD_GUNK: p3 = 32"},
+      {"portal mouth", "screen 5\nobject PORTAL 0 0 3 200 60 1 0 2\n", "PORTAL mouth p3"},
+      {"portal size", "screen 5\nobject PORTAL 0 0 3 200 60 1 2 3\n", "PORTAL size p4"},
+      {"chute end after-state", "screen 5\nobject CHUT_EXT 116 130 3 8 12\n", "after-state 12"},
   };
   for (const ScreenCase& c : cases) {
     Problems p = CheckSource(c.text, std::string(c.name) == "wrong slot count");

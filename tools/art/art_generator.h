@@ -17,6 +17,8 @@ bool PaintCreature(int id, Frames& out);
 bool PaintShots(int id, Frames& out);
 bool PaintForceFields(int id, Frames& out);
 bool PaintPanels(int id, Frames& out);
+bool PaintPoolAndDoors(int id, Frames& out);
+bool PaintTransport(int id, Frames& out);
 bool PaintFixtures(int id, Frames& out);
 bool PaintScreens(int id, Frames& out);
 // Anything no family claims: a tidy machine part that fits its box.

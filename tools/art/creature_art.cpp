@@ -202,16 +202,31 @@ bool PaintCreature(int id, Frames& out) {
         Stretched(out[size_t(k)], s, out[0].h, (id == 249 || id == 251) ? -1 : 1);
       }
       return true;
+    case 139: case 140: {
+      // dropping into a chute: from where it walked (the right end of the
+      // box walking left, the left end walking right), a small hop, then down
+      // into the chute's column (x 4 or 22 of the box), where it travels on
+      bool left = id == 139;
+      const double from = left ? out[0].w - 3.5 : 3.5, to = left ? 4.5 : 22.5;
+      for (int k = 0; k < n; ++k) {
+        Canvas& c = out[size_t(k)];
+        const double s = std::min(1.0, double(k) / std::max(1, n - 3));  // the last frames hold
+        const double bottom = s < 0.4 ? 9 - 2 * std::sin(3.14159 * s / 0.4) : 9 + (s - 0.4) / 0.6 * 18;
+        const double narrow = s > 0.7 ? (s - 0.7) / 0.3 * 1.5 : 0;
+        Blob b{from + (to - from) * std::min(1.0, s / 0.7), bottom, 3.5 - narrow, 3.5, Facing(left), -1, true, 0};
+        DrawBlob(c, b);
+      }
+      return true;
+    }
     case 226: case 228: case 231: case 132: case 133: case 134: case 135: case 136: case 137: case 138:
-    case 130: case 131: case 139: case 140: case 156: case 157: {
+    case 130: case 131: case 156: case 157: {
       // hops, jumps and drops inside their box: the blob travels with the frames
-      bool left = id == 132 || id == 135 || id == 137 || id == 139 || id == 156;
+      bool left = id == 132 || id == 135 || id == 137 || id == 156;
       for (int k = 0; k < n; ++k) {
         Canvas& c = out[size_t(k)];
         double span = std::max(0, c.h - 8);
         double bottom = (id == 134 || id == 130 || id == 131) ? 8 + span * t(k) : c.h - span * std::sin(t(k) * 3.14159);
         Blob b{c.w / 2.0, bottom, std::min(3.5, c.w / 2.0), 3.5, Facing(left), -1, true, 0};
-        if (id == 139 || id == 140) b.cx = 4 + (c.w - 8) * t(k);
         DrawBlob(c, b);
         if (id == 134 || id == 130 || id == 131)
           for (int y = 0; y < bottom - 8; y += 3) c.Set(int(b.cx), y, kBlueDark);

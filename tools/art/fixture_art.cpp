@@ -87,23 +87,13 @@ bool PaintFixtures(int id, Frames& out) {
       return true;
     }
     case 329: case 330: case 331:
-    case 332: case 84: case 85: case 86: case 87: case 88: case 324: case 325: case 321: case 323: case 322:
+    case 332: case 84: case 85: case 86: case 87: case 88: case 324: case 325: case 323: case 322:
       // force-field beams and thin bars
       for (int k = 0; k < n; ++k) Beam(out[size_t(k)], k, out[0].h > out[0].w, id < 100 || id > 320 ? 224 : 113);
       return true;
-    case 203: case 204: case 217: case 218: case 219:  // pads
-      for (int k = 0; k < n; ++k) Pad(out[size_t(k)], k, id == 203 ? 113 : id == 204 ? 96 : 64);
+    case 217: case 218: case 219:  // pads
+      for (int k = 0; k < n; ++k) Pad(out[size_t(k)], k, 64);
       return true;
-    case 220: case 221: case 223: case 222: case 224: {  // creature pads: a blue vat
-      for (int k = 0; k < n; ++k) {
-        Canvas& c = out[size_t(k)];
-        c.Fill(0, 0, c.w, c.h, 198);
-        c.Fill(1, 0, c.w - 2, std::min(c.h, 3), 70 + k % 3);
-        c.Frame(0, 0, c.w, c.h, 210);
-        if (c.h > 6) c.Fill(2, c.h - 4, c.w - 4, 2, 194);
-      }
-      return true;
-    }
     case 76: {  // the exit sign
       Canvas& c = out[0];
       c.Plate(0, 0, c.w, c.h, 105, 100, 97);
@@ -115,7 +105,7 @@ bool PaintFixtures(int id, Frames& out) {
       c.Fill(0, 0, c.w, c.h, 104);
       return true;
     }
-    case 245: case 246: case 247: case 248: case 242: case 243: case 244: {  // portals: swirling rings
+    case 242: case 243: case 244: {  // swirling rings
       for (int k = 0; k < n; ++k) {
         Canvas& c = out[size_t(k)];
         double cx = (c.w - 1) / 2.0, cy = (c.h - 1) / 2.0;
@@ -145,22 +135,12 @@ bool PaintFixtures(int id, Frames& out) {
       }
       return true;
     }
-    case 303: case 304: case 305: case 316: case 320: case 319: {  // trap doors
-      for (int k = 0; k < n; ++k) {
-        Canvas& c = out[size_t(k)];
-        int open = std::min(k, n - 1 - k);
-        for (int x = 0; x < c.w; ++x)
-          for (int y = 0; y < c.h; ++y)
-            if (std::abs(2 * x - c.w + 1) >= 2 * open * c.w / std::max(1, n)) c.Set(x, y, (x + y) % 4 ? 206 : 198);
-      }
-      return true;
-    }
-    case 314: case 315: case 318: case 317: case 225: {  // steps
+    case 314: case 315: case 318: case 317: {  // steps
       for (int k = 0; k < n; ++k) {
         Canvas& c = out[size_t(k)];
         for (int y = 0; y < c.h; ++y)
           for (int x = 0; x < c.w; ++x)
-            if (id == 225 ? (k < n - 1 && (x + y + k) % 5 == 0) : (x >= (c.w * (c.h - 1 - y)) / (2 * c.h)))
+            if (x >= (c.w * (c.h - 1 - y)) / (2 * c.h))
               c.Set(x, y, y % 4 == 0 ? 150 : 142);
       }
       return true;
