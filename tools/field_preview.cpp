@@ -66,7 +66,7 @@ bool DrawFieldRecord(const ScreenSourceRecord& r, const DrawFrame& draw) {
       return true;
     }
     case kTypePelaEnt:  // the trigger is hidden; the field waits off at the edge
-      Field(draw, EntranceTriggerX(r.x) < 150 ? 0 : 319, r.y - 31, true, false);
+      Field(draw, EntranceFieldX(r.x), r.y - 31, true, false);
       return true;
     default:
       return false;
