@@ -58,6 +58,12 @@ class GameServices {
   virtual void OpenAlert(int32_t x, int32_t y, int32_t padX, int32_t padY, int32_t upperEdge,
                          int32_t face, int32_t lowerEdge, int32_t textColour, const char* text,
                          int32_t keepOpen) = 0;
+
+  // Waits for an input that begins after the call (keys and buttons held
+  // now count only once released and pressed again), then closes every open
+  // alert box. Sets that a key press led to close so, not on that key's
+  // release. Where no boxes are shown there is nothing to wait for.
+  virtual void CloseAlertsOnFreshInput() {}
 };
 
 // The set in use before the game installs its own: a fatal error still ends

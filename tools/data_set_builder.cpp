@@ -11,6 +11,8 @@
 #include "data/palettes.h"
 #include "data/text_shift.h"
 #include "game/element_type_table.h"
+#include "elements/fixtures/elevator.h"
+#include "game/screen_archive.h"
 #include "tools/art/art_generator.h"
 #include "tools/field_preview.h"
 #include "tools/frame_file.h"
@@ -231,6 +233,32 @@ bool WriteScreenPreview(const std::string& gameFolder, int screen, const std::st
       case 62: draw(46, 0, r.x, r.y); break;
       case 38: draw(50, 0, r.x, r.y); break;
       case 18: draw(203, 0, r.x, r.y); break;
+      case 11: draw(64, 0, r.x, r.y); break;  // an energy source starting up
+      case 10:
+        if (r.params.size() < 4) break;
+        draw(124, 0, r.params[2], r.params[3] - 9);
+        draw(64, 0, r.x, r.y);
+        break;
+      case 12: {  // the lift by rank: doors, side walls and cage, stop frames
+        if (!ElevatorRecordProblem(r.params.data(), int32_t(r.params.size())).empty()) break;
+        const int stops = r.params[0];
+        for (int j = 0; j < stops; ++j) {
+          const ElevatorStopPlace place = ElevatorStop(r.x, r.y, r.params.data(), j);
+          draw(121, 0, place.doorX, place.y);
+          if (place.secondDoor) draw(121, 0, r.x - 20, place.y);
+        }
+        for (int j = 0; j < stops; ++j) {
+          const ElevatorStopPlace place = ElevatorStop(r.x, r.y, r.params.data(), j);
+          draw(place.secondDoor ? 39 : 40, 0, place.sideWallX, place.y + kSideWallDrop);
+        }
+        draw(43, 0, r.x, r.y);
+        for (int j = 0; j < stops; ++j) {
+          const ElevatorStopPlace place = ElevatorStop(r.x, r.y, r.params.data(), j);
+          const int side = r.params[size_t(kElevatorFirstSideWord + j)];
+          draw(side == kStopOpensLeft ? 55 : side == kStopOpensRight ? 56 : 57, 0, place.markerX, place.y);
+        }
+        break;
+      }
       case 16: {  // a force field, on: the emitter, then the beam over it
         const bool isLong = !r.params.empty() && (r.params[0] & 0xFF) == 1;
         draw(isLong ? 61 : 59, 0, r.x - 1, r.y - (isLong ? 3 : 2));

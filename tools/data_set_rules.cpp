@@ -11,6 +11,7 @@
 #include "game/challenge_tables.h"
 #include "game/element_record_checks.h"
 #include "game/element_type_table.h"
+#include "game/screen_archive.h"
 #include "tools/frame_file.h"
 #include "tools/game_tables.h"
 #include "tools/pud_directory.h"
@@ -162,17 +163,19 @@ void CheckScreen(const ScreenSource& s, Problems& out) {
         if (p[4] != 1 && p[4] != 2)
           Add(out, where, "PORTAL size p4 = " + std::to_string(p[4]) + " (1 big or 2 small expected)");
         break;
-      case kTypeElevator: {
-        if (p[0] < 0 || p[0] > 6) {
-          Add(out, where, "ELEVATOR floor count " + std::to_string(p[0]) + " outside 0..6");
-          break;
-        }
-        int zeros = 0;
-        for (int j = 0; j < p[0]; ++j) zeros += p[size_t(7 + j)] == 0;
-        if (p[1] != zeros)
-          Add(out, where, "ELEVATOR p1 = " + std::to_string(p[1]) + " but " + std::to_string(zeros) + " of its floor words are 0");
+      case kTypeElevator:
+        if (std::string why = ElevatorRecordProblem(p.data(), int32_t(p.size())); !why.empty())
+          Add(out, where, "ELEVATOR " + why);
         break;
-      }
+      case kTypeEngyLzr:
+      case kTypeEngyOut:
+        if (p[0] < 0 || p[0] > 99)
+          Add(out, where, type + " refill p0 = " + std::to_string(p[0]) + " outside 0..99");
+        break;
+      case kTypeSteps:
+        // Its dust puff goes one layer up, and a display rank stops at 9.
+        if (layer > 8) Add(out, where, "STEPS layer " + std::to_string(layer) + " above 8 leaves its dust unseen");
+        break;
       default: break;
     }
     if (auto it = SwitchWords().find(r.id); it != SwitchWords().end())

@@ -4,10 +4,12 @@
 #include "elements/characters/pool_and_door_elements.h"
 #include "elements/fixtures/force_field_elements.h"
 #include "elements/fixtures/transport_elements.h"
+#include "elements/fixtures/lift_energy_step_elements.h"
 
 void RegisterAllElements() {
   RegisterMainRoadElements();
   RegisterForceFieldElements();
   RegisterPoolAndDoorElements();
   RegisterTransportElements();
+  RegisterLiftEnergyStepElements();
 }

@@ -32,6 +32,10 @@ constexpr int32_t kPela = 30;
 constexpr int32_t kGunk = 32;
 constexpr int32_t kGunkWall = 38;
 constexpr int32_t kWall = 62;
+constexpr int32_t kEngyLzr = 10;
+constexpr int32_t kEngyOut = 11;
+constexpr int32_t kElevator = 12;
+constexpr int32_t kSteps = 50;
 constexpr int32_t kScreen = 49;
 
 // An input device whose active inputs are whatever the test holds.

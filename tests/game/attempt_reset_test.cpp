@@ -195,21 +195,25 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
       .Object(kTypeChutExt, 116, 130, 3, {8, 26})                    // 82
       .Object(kTypePelaPad, 100, 150, 2, {200, 80})                  // 83 .. 85
       .Object(kTypeStrtPad, 30, 150, 2, {})                          // 86
-      .Object(kTypeFp1Ff, 60, 146, 3, {26, 22, 10, 20, 22})           // 87 .. 89
-      .Object(kTypeFp1Ff2, 80, 146, 3, {22, 23, 30, 20, 40, 20, 22, 0, 22})  // 90 .. 94
-      .Object(kTypeFp1Ff4, 100, 146, 3, {50, 20, 60, 20, 70, 20, 80, 20, 22})  // 95 .. 103
-      .Object(kTypeFp2Ff, 120, 146, 3, {130, 146, 90, 20, 23, 22, 22})  // 104 .. 107
-      .Object(kTypeFp3Ff, 140, 146, 3, {150, 146, 160, 146, 100, 20, 23, 0, 23})  // 108 .. 112
-      .Object(kTypeFp4Ff, 170, 146, 3, {180, 146, 190, 146, 200, 146, 110, 20, 22, 22, 23})  // 113 .. 118
-      .Object(kTypeFt1Ff1, 220, 146, 3, {1, 1, 2})                     // 119 .. 121
-      .Object(kTypePelaEnt, 100, 149, 3, {});                         // 122 .. 124, pool 125 .. 164
+      .Object(kTypeEngyLzr, 100, 136, 3, {5, 26, 200, 150})          // 87, 88
+      .Object(kTypeEngyOut, 60, 136, 3, {10, 1})                     // 89
+      .Object(kTypeElevator, 150, 118, 5, {2, 1, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1})  // 90 .. 97
+      .Object(kTypeSteps, 250, 138, 3, {1, 1})                       // 98, 99
+      .Object(kTypeFp1Ff, 60, 146, 3, {26, 22, 10, 20, 22})           // 100 .. 102
+      .Object(kTypeFp1Ff2, 80, 146, 3, {22, 23, 30, 20, 40, 20, 22, 0, 22})  // 103 .. 107
+      .Object(kTypeFp1Ff4, 100, 146, 3, {50, 20, 60, 20, 70, 20, 80, 20, 22})  // 108 .. 116
+      .Object(kTypeFp2Ff, 120, 146, 3, {130, 146, 90, 20, 23, 22, 22})  // 117 .. 120
+      .Object(kTypeFp3Ff, 140, 146, 3, {150, 146, 160, 146, 100, 20, 23, 0, 23})  // 121 .. 125
+      .Object(kTypeFp4Ff, 170, 146, 3, {180, 146, 190, 146, 200, 146, 110, 20, 22, 22, 23})  // 126 .. 131
+      .Object(kTypeFt1Ff1, 220, 146, 3, {1, 1, 2})                     // 132 .. 134
+      .Object(kTypePelaEnt, 100, 149, 3, {});                         // 135 .. 137, pool 138 .. 177
   Load(screen);
   StopWalkOnRelease = 0;
   ResetScreenActors(scene_, kScreen);
   const SceneState first = Snapshot(*scene_);
 
   // What the first attempt starts with, by the screen's words.
-  ASSERT_EQ(first.actors.size(), 165u);
+  ASSERT_EQ(first.actors.size(), 178u);
   EXPECT_EQ(first.actors[1].state, 3);
   EXPECT_EQ(first.counts[0], 0);
   EXPECT_EQ(first.counts[2], 0);
@@ -223,8 +227,8 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
   EXPECT_EQ(first.actors[69].frozen, 1);
   EXPECT_EQ(first.actors[76].vars[7], 6);
   EXPECT_EQ(first.actors[76].vars[8], 8);
-  EXPECT_EQ(first.actors[125].hidden, 1);
-  EXPECT_EQ(first.actors[164].ready.at(4), 1);
+  EXPECT_EQ(first.actors[138].hidden, 1);
+  EXPECT_EQ(first.actors[177].ready.at(4), 1);
   EXPECT_EQ(first.actors[80].x, 200);
   EXPECT_EQ(first.actors[81].vars[0], 3);
   EXPECT_EQ(first.actors[81].vars[2], 2);
@@ -237,14 +241,14 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
   // The entrance after her record keeps her walking out of the player's hands.
   EXPECT_EQ((first.actors[1].inputs.at({2, 1})), 1);
   EXPECT_EQ((first.actors[1].inputs.at({0, 2})), 1);
-  EXPECT_EQ(first.actors[123].state, 19);
-  EXPECT_EQ(first.actors[123].hidden, 1);
-  EXPECT_EQ(first.actors[88].state, 0);
-  EXPECT_EQ(first.actors[91].state, 19);
+  EXPECT_EQ(first.actors[136].state, 19);
+  EXPECT_EQ(first.actors[136].hidden, 1);
+  EXPECT_EQ(first.actors[101].state, 0);
+  EXPECT_EQ(first.actors[104].state, 19);
 
   // Which actor words the resets read back: the clock's start values.
   const std::set<std::pair<int32_t, int>> sources = {{62, 0}, {63, 0}, {63, 1}, {64, 0}, {64, 1}, {65, 0}, {65, 1}};
-  std::vector<Owned> owned(165);
+  std::vector<Owned> owned(178);
   owned[0].x = owned[0].y = true;
   Owned& heroine = owned[1];
   heroine.state = heroine.x = heroine.y = true;
@@ -283,7 +287,7 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
   owned[76].state = true;
   owned[76].vars = {1, 3, 4, 5};
   for (size_t door : {74u, 75u, 77u, 78u}) owned[door].state = owned[door].frozen = true;
-  for (size_t creature = 125; creature < 165; ++creature) {
+  for (size_t creature = 138; creature < 178; ++creature) {
     owned[creature].state = owned[creature].hidden = owned[creature].frozen = true;
     owned[creature].ready = {4};
   }
@@ -295,38 +299,58 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
   }
   owned[85].hidden = owned[85].frozen = true;
   owned[86].state = owned[86].frozen = true;
+  // The recharger gets a random frame only; both sources start up again.
+  owned[87].randomFrame = true;
+  for (size_t source : {88u, 89u}) {
+    owned[source].state = owned[source].frozen = true;
+    owned[source].inputs = {{3, 4}};
+  }
+  // The lift: the cage back at its place, the stops closed and free.
+  owned[90].state = owned[90].x = owned[90].y = true;
+  owned[90].vars = {0, 2};
+  for (size_t marker : {91u, 94u}) {
+    owned[marker].state = true;
+    owned[marker].vars = {1};
+    owned[marker].inputs = {{28, 1}, {28, 2}, {28, 3}, {28, 4}};
+    owned[marker + 1].state = true;
+    owned[marker + 1].vars = {1};
+    owned[marker + 2].state = true;
+  }
+  owned[97].state = true;
+  // The steps keep what they had; their dust stands still again.
+  owned[99].state = owned[99].frozen = true;
   // Panels and plates back at rest, their fields switched by the rule word
   // (shown or hidden with it); emitters are not touched.
   auto field = [&](size_t slot) { owned[slot].state = owned[slot].hidden = true; };
-  owned[87].state = true;
-  owned[87].inputs = {{0, 3}};
-  owned[87].vars = {2, 3, 4, 5};
-  field(88);
-  owned[90].state = true;
-  owned[90].inputs = {{0, 3}};
-  field(91);
-  field(93);
-  owned[95].state = true;
-  for (size_t f : {96u, 98u, 100u, 102u}) field(f);
-  for (size_t plate : {104u, 105u}) {
+  owned[100].state = true;
+  owned[100].inputs = {{0, 3}};
+  owned[100].vars = {2, 3, 4, 5};
+  field(101);
+  owned[103].state = true;
+  owned[103].inputs = {{0, 3}};
+  field(104);
+  field(106);
+  owned[108].state = true;
+  for (size_t f : {109u, 111u, 113u, 115u}) field(f);
+  for (size_t plate : {117u, 118u}) {
     owned[plate].state = true;
     owned[plate].vars = {3, 4};
   }
-  field(106);
+  field(119);
   // A trio's and a quartet's standing marks (VarD) carry over.
-  for (size_t plate = 108; plate <= 116; ++plate) {
-    if (plate == 111 || plate == 112) continue;
+  for (size_t plate = 121; plate <= 129; ++plate) {
+    if (plate == 124 || plate == 125) continue;
     owned[plate].state = true;
     owned[plate].vars = {4, 5};
   }
-  field(111);
-  field(117);
-  owned[119].state = true;
-  field(120);
+  field(124);
+  field(130);
+  owned[132].state = true;
+  field(133);
   // The entrance: its trigger ready, its field off, and the heroine's
   // walking and fire inputs, which her own reset owns too.
-  owned[122].state = true;
-  field(123);
+  owned[135].state = true;
+  field(136);
 
   for (int attempt = 0; attempt < 2; ++attempt) {
     Disturb(*scene_, sources);

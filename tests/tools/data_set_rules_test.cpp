@@ -69,6 +69,15 @@ TEST(ScreenRules, PortalsChutesAndPadsPass) {
   EXPECT_TRUE(CheckSource(text).empty()) << FormatProblems(CheckSource(text));
 }
 
+TEST(ScreenRules, LiftsSourcesAndStepsThatHoldTogetherPass) {
+  const std::string text = std::string(kGood49) +
+                           "object ELEVATOR 150 82 5 5 1 4 3 2 1 0 1 2 0 1 2 0\n"  // five stops, one both-sided
+                           "object ELEVATOR 50 82 5 0 0 0 0 0 0 0 0 0 0 0 0 0\n"   // a cage without stops
+                           "object ENGY_OUT 40 136 3 99 1\nobject ENGY_LZR 60 136 3 0 26 200 150\n"
+                           "object STEPS 100 138 8 1 1\n";
+  EXPECT_TRUE(CheckSource(text).empty()) << FormatProblems(CheckSource(text));
+}
+
 TEST(ScreenRules, EachBrokenScreenIsFound) {
   std::string g = kGood49;
   const ScreenCase cases[] = {
@@ -76,6 +85,14 @@ TEST(ScreenRules, EachBrokenScreenIsFound) {
       {"too few parameters", "screen 5\nobject PELA 0 0 5 0 1 2\n", "takes 5 parameter words"},
       {"wrong slot count", "screen 5\nslots 3\nobject WALL 0 0 5\nobject PELA 0 0 5 0 0 0 0 0\n", "slot count 3"},
       {"elevator side count", "screen 5\nobject ELEVATOR 0 0 5 2 0 0 0 0 0 0 1 0 0 0 0 0\n", "ELEVATOR p1"},
+      {"elevator of six stops", "screen 5\nobject ELEVATOR 0 0 5 6 0 0 1 2 3 4 1 1 1 1 1 5\n", "6 stops"},
+      {"elevator of one stop", "screen 5\nobject ELEVATOR 0 0 5 1 0 3 0 0 0 0 1 0 0 0 0 3\n", "never halt"},
+      {"elevator stops on one level", "screen 5\nobject ELEVATOR 0 0 5 2 0 3 3 0 0 0 1 2 0 0 0 3\n", "never halt"},
+      {"elevator level 10", "screen 5\nobject ELEVATOR 0 0 5 2 0 0 10 0 0 0 1 2 0 0 0 0\n", "level 10"},
+      {"elevator side word", "screen 5\nobject ELEVATOR 0 0 5 2 0 0 1 0 0 0 1 3 0 0 0 0\n", "side word 3"},
+      {"energy refill above 99", "screen 5\nobject ENGY_OUT 0 0 5 100 1\n", "ENGY_OUT refill p0 = 100"},
+      {"energy refill below 0", "screen 5\nobject ENGY_LZR 0 0 5 -1 26 0 0\n", "ENGY_LZR refill p0 = -1"},
+      {"steps at the top layer", "screen 5\nobject STEPS 0 0 9 1 1\n", "STEPS layer 9"},
       {"heroine state not built", "screen 5\nobject PELA 0 0 5 17 0 0 0 0\n", "state 17"},
       {"creature state not built", "screen 5\nobject GUNK 0 0 5 12\n", "state 12"},
       {"clock count 0", "screen 5\nobject CLOCK 0 0 5 0 22\n", "CLOCK count 0"},

@@ -19,6 +19,8 @@ bool PaintForceFields(int id, Frames& out);
 bool PaintPanels(int id, Frames& out);
 bool PaintPoolAndDoors(int id, Frames& out);
 bool PaintTransport(int id, Frames& out);
+// The lift, the energy sources and the steps.
+bool PaintLiftEnergySteps(int id, Frames& out);
 bool PaintFixtures(int id, Frames& out);
 bool PaintScreens(int id, Frames& out);
 // Anything no family claims: a tidy machine part that fits its box.

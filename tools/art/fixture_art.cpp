@@ -1,5 +1,5 @@
 // Fixtures: walls, the clock, force fields and their emitters, pads, exits,
-// lifts, doors, steps and portals.
+// trap doors and portals.
 #include <cmath>
 
 #include "tools/art/art_generator.h"
@@ -121,32 +121,17 @@ bool PaintFixtures(int id, Frames& out) {
       }
       return true;
     }
-    case 39: case 41: case 40: case 42: case 43: case 44: case 45: case 55: case 56: case 57: case 121: case 122:
-    case 123: {  // the lift: cage, shaft, doors
-      for (int k = 0; k < n; ++k) {
-        Canvas& c = out[size_t(k)];
-        c.Fill(0, 0, c.w, c.h, 196);
-        c.Frame(0, 0, c.w, c.h, 212);
-        for (int x = 2; x < c.w - 1; x += 4) c.Fill(x, 1, 1, c.h - 2, 204);
-        if (id == 122 || id == 123) {  // doors sliding
-          int open = std::min(k, n - 1 - k) * (c.w / 2) / std::max(1, n / 2);
-          c.Fill(c.w / 2 - open, 1, 2 * open, c.h - 2, 194);
-        }
-      }
-      return true;
-    }
-    case 314: case 315: case 318: case 317: {  // steps
+    case 317: {  // a small step
       for (int k = 0; k < n; ++k) {
         Canvas& c = out[size_t(k)];
         for (int y = 0; y < c.h; ++y)
           for (int x = 0; x < c.w; ++x)
-            if (x >= (c.w * (c.h - 1 - y)) / (2 * c.h))
-              c.Set(x, y, y % 4 == 0 ? 150 : 142);
+            if (x >= (c.w * (c.h - 1 - y)) / (2 * c.h)) c.Set(x, y, y % 4 == 0 ? 150 : 142);
       }
       return true;
     }
     case 313: out[0].Set(0, 0, 240); return true;
-    case 62: case 63: case 64: case 65: {  // energy sources
+    case 65: {  // an energy vat
       for (int k = 0; k < n; ++k) {
         Canvas& c = out[size_t(k)];
         c.Plate(0, 0, c.w, c.h, 214, 202, 194);
