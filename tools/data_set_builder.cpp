@@ -14,6 +14,7 @@
 #include "elements/fixtures/elevator.h"
 #include "game/screen_archive.h"
 #include "tools/art/art_generator.h"
+#include "tools/field_preview.h"
 #include "tools/frame_file.h"
 #include "tools/game_tables.h"
 #include "tools/pud_directory.h"
@@ -298,7 +299,7 @@ bool WriteScreenPreview(const std::string& gameFolder, int screen, const std::st
         draw(32, 9 - count % 10, r.x + 22, r.y + 1);
         break;
       }
-      default: break;
+      default: DrawFieldRecord(r, draw); break;
     }
   }
   const int scale = 2;

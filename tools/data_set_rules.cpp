@@ -7,6 +7,7 @@
 
 #include "data/text_shift.h"
 #include "elements/characters/gunk.h"
+#include "elements/fixtures/triggered_fields.h"
 #include "game/challenge_tables.h"
 #include "game/element_record_checks.h"
 #include "game/element_type_table.h"
@@ -45,6 +46,24 @@ const std::map<int, std::vector<int>>& SwitchWords() {
   return m;
 }
 
+// The entrance takes her controls until she reaches its trigger: her record
+// must start her walking toward it (state 2 from its left, 1 from its
+// right) on a row the trigger lies in, or she stands or walks past it for
+// the whole attempt.
+std::string EntranceWalkProblem(const ScreenSourceRecord& pela, const ScreenSourceRecord& entrance) {
+  const int state = int8_t(uint32_t(pela.params[0]) & 0xFF);
+  const int32_t tx = EntranceTriggerX(entrance.x);
+  const bool toward = (state == 2 && pela.x <= tx) || (state == 1 && pela.x + 15 >= tx);
+  if (!toward)
+    return "PELA_ENT takes her controls, but PELA starts in state " + std::to_string(state) +
+           " at x " + std::to_string(pela.x) + ", not walking toward the trigger at x " + std::to_string(tx) +
+           ": she would never move";
+  if (entrance.y < pela.y || entrance.y > pela.y + 23)
+    return "PELA_ENT trigger at y " + std::to_string(entrance.y) + " is off her rows " + std::to_string(pela.y) +
+           ".." + std::to_string(pela.y + 23) + ": she would walk past it";
+  return "";
+}
+
 }  // namespace
 
 std::string FormatProblems(const Problems& problems) {
@@ -74,6 +93,7 @@ Bytes ImageItemHead(int frames, int width, int height) {
 void CheckScreen(const ScreenSource& s, Problems& out) {
   const std::string head = "scrndata.pud screen " + std::to_string(s.number);
   int heroines = 0, killers = 0, finishes = 0, finpads = 0, survivalClocks = 0, timedClocks = 0;
+  const ScreenSourceRecord* heroine = nullptr;
   for (size_t i = 0; i < s.records.size(); ++i) {
     const ScreenSourceRecord& r = s.records[i];
     const std::string where = ScreenWhere(s, r, i);
@@ -113,6 +133,7 @@ void CheckScreen(const ScreenSource& s, Problems& out) {
     switch (r.id) {
       case kTypePela: {
         ++heroines;
+        heroine = &r;
         int st = int8_t(uint32_t(p[0]) & 0xFF);
         if (!HeroineStateBuilt(st)) Add(out, where, "PELA starts in state " + std::to_string(st) + ", which she does not have");
         for (int k = 1; k <= 4; ++k)
@@ -178,6 +199,8 @@ void CheckScreen(const ScreenSource& s, Problems& out) {
       Add(out, where, type + " in the interlude screen would change the challenge's heroine, goal counter or creature pool");
     if (r.id == kTypePelaEnt && heroines == 0)
       Add(out, where, "PELA_ENT before any PELA record");
+    if (r.id == kTypePelaEnt && heroine != nullptr)
+      if (std::string why = EntranceWalkProblem(*heroine, r); !why.empty()) Add(out, where, why);
   }
   int32_t needed = ScreenSlotsNeeded(s);
   if (s.slotCount && *s.slotCount != needed)

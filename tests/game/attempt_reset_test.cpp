@@ -212,14 +212,22 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
       .Object(kTypeSentry1, 60, 140, 4, {200, 143})                  // 118, 119
       .Object(kTypeSentry3, 90, 140, 4, {220, 143, 240, 143, 260, 143})  // 120 .. 123
       .Object(kTypeSentry4, 120, 140, 4, {280, 143, 40})             // 124, 125
-      .Object(kTypeGnkTPad, 40, 150, 2, {280, 150, 5, 7, 6, 0});     // 126 .. 128, pool 129 .. 168
+      .Object(kTypeGnkTPad, 40, 150, 2, {280, 150, 5, 7, 6, 0})      // 126 .. 128
+      .Object(kTypeFp1Ff, 60, 146, 3, {26, 22, 10, 20, 22})           // 129 .. 131
+      .Object(kTypeFp1Ff2, 80, 146, 3, {22, 23, 30, 20, 40, 20, 22, 0, 22})  // 132 .. 136
+      .Object(kTypeFp1Ff4, 100, 146, 3, {50, 20, 60, 20, 70, 20, 80, 20, 22})  // 137 .. 145
+      .Object(kTypeFp2Ff, 120, 146, 3, {130, 146, 90, 20, 23, 22, 22})  // 146 .. 149
+      .Object(kTypeFp3Ff, 140, 146, 3, {150, 146, 160, 146, 100, 20, 23, 0, 23})  // 150 .. 154
+      .Object(kTypeFp4Ff, 170, 146, 3, {180, 146, 190, 146, 200, 146, 110, 20, 22, 22, 23})  // 155 .. 160
+      .Object(kTypeFt1Ff1, 220, 146, 3, {1, 1, 2})                     // 161 .. 163
+      .Object(kTypePelaEnt, 100, 149, 3, {});                         // 164 .. 166, pool 167 .. 206
   Load(screen);
   StopWalkOnRelease = 0;
   ResetScreenActors(scene_, kScreen);
   const SceneState first = Snapshot(*scene_);
 
   // What the first attempt starts with, by the screen's words.
-  ASSERT_EQ(first.actors.size(), 169u);
+  ASSERT_EQ(first.actors.size(), 207u);
   EXPECT_EQ(first.actors[1].state, 3);
   EXPECT_EQ(first.counts[0], 0);
   EXPECT_EQ(first.counts[2], 0);
@@ -233,8 +241,8 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
   EXPECT_EQ(first.actors[69].frozen, 1);
   EXPECT_EQ(first.actors[76].vars[7], 6);
   EXPECT_EQ(first.actors[76].vars[8], 8);
-  EXPECT_EQ(first.actors[129].hidden, 1);
-  EXPECT_EQ(first.actors[168].ready.at(4), 1);
+  EXPECT_EQ(first.actors[167].hidden, 1);
+  EXPECT_EQ(first.actors[206].ready.at(4), 1);
   EXPECT_EQ(first.actors[80].x, 200);
   EXPECT_EQ(first.actors[81].vars[0], 3);
   EXPECT_EQ(first.actors[81].vars[2], 2);
@@ -261,12 +269,19 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
   EXPECT_EQ(first.actors[127].vars[8], 7);
   EXPECT_EQ(first.actors[128].hidden, 1);
   EXPECT_EQ(StopWalkOnRelease, 1);
+  // The entrance after her record keeps her walking out of the player's hands.
+  EXPECT_EQ((first.actors[1].inputs.at({2, 1})), 1);
+  EXPECT_EQ((first.actors[1].inputs.at({0, 2})), 1);
+  EXPECT_EQ(first.actors[165].state, 19);
+  EXPECT_EQ(first.actors[165].hidden, 1);
+  EXPECT_EQ(first.actors[130].state, 0);
+  EXPECT_EQ(first.actors[133].state, 19);
 
   // Which actor words the resets read back: the clock's start values, the
   // edge markers' y and the prop markers' x.
   const std::set<std::pair<int32_t, int>> sources = {{62, 0}, {63, 0}, {63, 1}, {64, 0}, {64, 1}, {65, 0}, {65, 1},
                                                      {106, kPosition}, {108, kPosition}, {112, kPosition}, {114, kPosition}};
-  std::vector<Owned> owned(169);
+  std::vector<Owned> owned(207);
   owned[0].x = owned[0].y = true;
   Owned& heroine = owned[1];
   heroine.state = heroine.x = heroine.y = true;
@@ -305,7 +320,7 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
   owned[76].state = true;
   owned[76].vars = {1, 3, 4, 5};
   for (size_t door : {74u, 75u, 77u, 78u}) owned[door].state = owned[door].frozen = true;
-  for (size_t creature = 129; creature < 169; ++creature) {
+  for (size_t creature = 167; creature < 207; ++creature) {
     owned[creature].state = owned[creature].hidden = owned[creature].frozen = true;
     owned[creature].ready = {4};
   }
@@ -357,6 +372,38 @@ TEST_F(AttemptResetTest, OnlyWhatTheResetOwnsComesBack) {
   for (size_t point : {118u, 120u, 124u}) owned[point].frozen = true;
   for (size_t c : {119u, 121u, 122u, 123u, 125u}) owned[c].state = owned[c].x = owned[c].y = owned[c].frozen = true;
   owned[128].hidden = owned[128].frozen = true;
+  // Panels and plates back at rest, their fields switched by the rule word
+  // (shown or hidden with it); emitters are not touched.
+  auto field = [&](size_t slot) { owned[slot].state = owned[slot].hidden = true; };
+  owned[129].state = true;
+  owned[129].inputs = {{0, 3}};
+  owned[129].vars = {2, 3, 4, 5};
+  field(130);
+  owned[132].state = true;
+  owned[132].inputs = {{0, 3}};
+  field(133);
+  field(135);
+  owned[137].state = true;
+  for (size_t f : {138u, 140u, 142u, 144u}) field(f);
+  for (size_t plate : {146u, 147u}) {
+    owned[plate].state = true;
+    owned[plate].vars = {3, 4};
+  }
+  field(148);
+  // A trio's and a quartet's standing marks (VarD) carry over.
+  for (size_t plate = 150; plate <= 158; ++plate) {
+    if (plate == 153 || plate == 154) continue;
+    owned[plate].state = true;
+    owned[plate].vars = {4, 5};
+  }
+  field(153);
+  field(159);
+  owned[161].state = true;
+  field(162);
+  // The entrance: its trigger ready, its field off, and the heroine's
+  // walking and fire inputs, which her own reset owns too.
+  owned[164].state = true;
+  field(165);
 
   for (int attempt = 0; attempt < 2; ++attempt) {
     Disturb(*scene_, sources);

@@ -52,6 +52,14 @@ struct ScreenCase {
 
 TEST(ScreenRules, ASoundScreenPasses) { EXPECT_TRUE(CheckSource(kGood49).empty()) << FormatProblems(CheckSource(kGood49)); }
 
+TEST(ScreenRules, AnEntranceSheWalksTowardPasses) {
+  for (const char* text : {"screen 5\nobject PELA -16 126 5 2 0 0 0 0\nobject PELA_ENT 0 149 3\n",
+                           "screen 5\nobject PELA 320 126 5 1 0 0 0 0\nobject PELA_ENT 300 126 3\n",
+                           "screen 5\nobject PELA 150 126 5 2 0 0 0 0\nobject PELA_ENT 160 140 3\n"}) {
+    EXPECT_TRUE(CheckSource(text).empty()) << text << FormatProblems(CheckSource(text));
+  }
+}
+
 TEST(ScreenRules, PortalsChutesPadsAndCreatureFixturesPass) {
   const std::string text = std::string(kGood49) +
                            "object PORTAL 100 100 3 200 60 1 2 2\nobject PORTAL 40 90 3 260 90 2 1 1\n"
@@ -105,6 +113,14 @@ TEST(ScreenRules, EachBrokenScreenIsFound) {
       {"end marker as x", "screen 5\nobject WALL -999 0 3\n", "-999"},
       {"entrance without heroine", "screen 5\nobject PELA_ENT 0 0 5\n", "PELA_ENT"},
       {"ammunition", "screen 5\nobject PELA 0 0 5 0 100 0 0 0\n", "ammunition"},
+      {"entrance, heroine standing", "screen 5\nobject PELA -16 126 5 4 0 0 0 0\nobject PELA_ENT 0 149 3\n",
+       "never move"},
+      {"entrance, heroine walking away", "screen 5\nobject PELA 20 126 5 2 0 0 0 0\nobject PELA_ENT 0 149 3\n",
+       "never move"},
+      {"entrance, heroine past the right trigger", "screen 5\nobject PELA 305 126 5 2 0 0 0 0\nobject PELA_ENT 300 149 3\n",
+       "never move"},
+      {"entrance, trigger off her rows", "screen 5\nobject PELA -16 100 5 2 0 0 0 0\nobject PELA_ENT 0 149 3\n",
+       "walk past"},
       {"challenge without heroine", "screen 49\nobject FINPAD 270 145 2\n", "exactly one PELA"},
       {"goal not met", g.substr(0, g.find("object FINPAD")) + g.substr(g.find("object PELA")), "goal 4"},
       {"survival without survival clock", "screen 45\nobject PELA 0 0 5 0 0 0 0 0\nobject CLOCK 0 0 5 30 23\n", "goal 3"},

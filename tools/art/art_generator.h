@@ -17,6 +17,7 @@ bool PaintHeroine(int id, Frames& out);
 bool PaintCreature(int id, Frames& out);
 bool PaintShots(int id, Frames& out);
 bool PaintForceFields(int id, Frames& out);
+bool PaintPanels(int id, Frames& out);
 bool PaintPoolAndDoors(int id, Frames& out);
 bool PaintTransport(int id, Frames& out);
 // The lift, the energy sources and the steps.

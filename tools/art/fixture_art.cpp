@@ -139,16 +139,6 @@ bool PaintFixtures(int id, Frames& out) {
       }
       return true;
     }
-    case 142: case 143: case 144: case 145: case 189: case 190: case 191: case 192: case 307: case 308: case 309:
-    case 310: case 89: case 90: case 91: case 92: case 93: case 94: case 95: case 96: {  // panels and plates
-      for (int k = 0; k < n; ++k) {
-        Canvas& c = out[size_t(k)];
-        int lit = (id == 143 || id == 190 || id == 308 || id == 90 || id == 92 || id == 94 || id == 96) ? 246 : 241;
-        c.Plate(0, 0, c.w, c.h, 214, 202, 194);
-        for (int x = 2; x < c.w - 2; x += 3) c.Set(x, c.h / 2, (x / 3 + k) % 2 ? lit : 200);
-      }
-      return true;
-    }
     default:
       return false;
   }
