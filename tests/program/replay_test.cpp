@@ -109,7 +109,8 @@ TEST_F(ReplayTest, WithoutItsShotTheFirstChallengeIsLost) {
 }
 
 // The third challenge's clock leaves the run about four seconds to spare:
-// the same run, with the walk to the exit started five seconds late, is
+// the same run, with the walk from the lift to the exit upstairs started
+// five seconds late (she waits in the cage, nothing else can reach her), is
 // caught by the end of the count.
 TEST_F(ReplayTest, TheThirdChallengeIsLostToTheClockWhenTheWalkStartsLate) {
   const std::vector<std::string> lines = ReadLines(kReplays / "new_game_run.txt");
