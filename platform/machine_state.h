@@ -38,6 +38,21 @@ constexpr uint32_t kMidnightFlag = 0x470;
 constexpr uint32_t kConventionalLow = 0x10000;
 constexpr uint32_t kConventionalHigh = 0x9F000;
 
+constexpr size_t kGraphicsBytes = 64000;      // mode 13h: 320x200 bytes
+constexpr size_t kTextBytes = 4000;           // 80x25 cells of char, attribute
+
+// The copy of the last picture handed to the backend.
+struct ShownPicture {
+  bool valid = false;
+  uint8_t mode = 0;
+  uint64_t time = 0;
+  std::vector<uint8_t> pixels;      // mode 13h
+  uint8_t dac[768] = {};
+  std::vector<uint8_t> text;        // text modes
+  uint16_t cursorCell = 0;
+  bool cursorHidden = false;
+};
+
 struct Machine {
   bool running = false;
   bool realTime = false;
@@ -82,8 +97,7 @@ struct Machine {
   uint8_t crtcIndex = 0;
   uint8_t crtc[32] = {};
   uint64_t refresh = 0;             // number of the next refresh to start
-  std::vector<uint8_t> shown;       // what was presented last
-  bool presentedOnce = false;
+  ShownPicture shown;               // what was presented last
 
   // Game port
   double stickAxis[4] = {0, 0, 0, 0};
@@ -136,7 +150,8 @@ void SetDefaultPalette();
 
 // Display refresh (display.cpp)
 void PresentIfChanged();
-Picture CurrentPicture();
+Picture CurrentPicture();           // what video memory and the DAC hold now
+Picture LastShownPicture();         // the last picture presented (now, before the first)
 
 // BIOS (bios.cpp)
 void DefaultTick();

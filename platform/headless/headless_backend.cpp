@@ -65,10 +65,13 @@ class HeadlessBackend final : public Backend {
   bool HasStick() const override { return config_.stick; }
   bool PrefersRealTime() const override { return false; }
 
+  // Pictures are hashed only for someone who asked: the frame file or a
+  // test's frame list. Screenshots render the machine's copy of the last
+  // picture when they are taken.
   void Present(const Picture& picture) override {
-    RenderPicture(picture, shown_);
-    uint64_t hash = HashImage(shown_);
-    frameLog_.push_back({picture.time, hash});
+    if (!frames_ && !config_.recordFrames) return;
+    uint64_t hash = HashPicture(picture);
+    if (config_.recordFrames) frameLog_.push_back({picture.time, hash});
     if (frames_) {
       std::fprintf(frames_, "%" PRIu64 " %016" PRIx64 "\n", TicksOf(picture.time), hash);
       std::fflush(frames_);  // kept even when the run is cut short
@@ -118,12 +121,9 @@ class HeadlessBackend final : public Backend {
   bool Load(const std::string& text, std::string* error);
 
   bool Shot(const char* path) const {
-    if (shown_.rgb.empty()) {
-      RgbImage now;
-      RenderPicture(detail::CurrentPicture(), now);
-      return WritePng(path, now);
-    }
-    return WritePng(path, shown_);
+    RgbImage image;
+    RenderPicture(detail::LastShownPicture(), image);
+    return WritePng(path, image);
   }
 
   const std::vector<headless::FrameRecord>& FrameLog() const { return frameLog_; }
@@ -138,7 +138,6 @@ class HeadlessBackend final : public Backend {
   FILE* frames_ = nullptr;
   std::vector<Event> events_;
   uint64_t next_ = 0;
-  RgbImage shown_;
   std::vector<headless::FrameRecord> frameLog_;
 };
 
@@ -284,6 +283,10 @@ void SetPointerPresent(bool present) {
 
 void SetStickPresent(bool present) {
   if (Active()) Active()->Config().stick = present;
+}
+
+void RecordFrames(bool on) {
+  if (Active()) Active()->Config().recordFrames = on;
 }
 
 const std::vector<FrameRecord>& Frames() {
