@@ -67,6 +67,12 @@ class SpriteRoutine final : public FrameRoutine {
 
   // Draws a frame: its pixel block at source, its top-left pixel at target.
   void Draw(const uint8_t* source, uint8_t* target) const override;
+  // Draws the runs of a frame of the routine's size, cut to the rows and
+  // columns of the 320x200 page: exactly what the keyed blit with key 0
+  // draws there. False for a frame of another size and for an opaque
+  // routine (whose zeros the keyed blit would leave out).
+  bool DrawClipped(const uint8_t* source, int32_t width, int32_t height, uint8_t* page, int32_t x,
+                   int32_t y) const override;
   // The same, from FrameSource to FrameDestination.
   void operator()() const { Draw(FrameSource, FrameDestination); }
 
@@ -90,6 +96,9 @@ class SpriteRoutine final : public FrameRoutine {
   bool built_ = false;
   bool opaque_ = false;
   std::vector<FrameRun> runs_;
+  std::vector<uint32_t> rowFirst_;  // index of the first run of each row and beyond; height + 1 entries
+
+  void IndexRows();
 };
 
 // The full-screen copy: 57,600 bytes from FrameSource to FrameDestination

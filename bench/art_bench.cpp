@@ -1,6 +1,9 @@
 // Sprite drawing three ways: by the frame's run list, by the engine's keyed
 // blit, and a plain memcpy of as many bytes as the frame has (the floor).
-// Bytes are frame bytes (width x height) per draw in every case.
+// Bytes are frame bytes (width x height) per draw in every case. The
+// clipped cases draw the sprite across the page's left edge and across its
+// bottom edge in turn (half of it on the page each time): by its run list
+// cut to the page, and by the keyed blit.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -90,6 +93,35 @@ void Memcpy(benchmark::State& state, Case c, int32_t x, int32_t y) {
   Report(state, c);
 }
 
+// Alternately half over the left edge and half over the bottom edge.
+constexpr int32_t kClipped[2][2] = {{-8, 80}, {100, 190}};
+
+void ClippedRunList(benchmark::State& state, Case c) {
+  std::vector<uint8_t> page(kPage, 0);
+  int i = 0;
+  for (auto _ : state) {
+    const int32_t* at = kClipped[i++ & 1];
+    c.routine.DrawClipped(c.pixels.data(), c.w, c.h, page.data(), at[0], at[1]);
+    benchmark::ClobberMemory();
+  }
+  Report(state, c);
+}
+
+void ClippedKeyed(benchmark::State& state, Case c) {
+  std::vector<uint8_t> page(kPage, 0);
+  DrawTarget = page.data();
+  int i = 0;
+  for (auto _ : state) {
+    const int32_t* at = kClipped[i++ & 1];
+    BlitKeyedAt(c.pixels.data(), at[0], at[1], c.w, c.h, 0);
+    benchmark::ClobberMemory();
+  }
+  Report(state, c);
+}
+
+void SpriteClippedByRuns(benchmark::State& state) { ClippedRunList(state, SpriteCase()); }
+void SpriteClippedByKeyedBlit(benchmark::State& state) { ClippedKeyed(state, SpriteCase()); }
+
 void SpriteByRuns(benchmark::State& state) { RunList(state, SpriteCase(), 100, 80); }
 void SpriteByKeyedBlit(benchmark::State& state) { Keyed(state, SpriteCase(), 100, 80); }
 void SpriteByMemcpy(benchmark::State& state) { Memcpy(state, SpriteCase(), 100, 80); }
@@ -102,6 +134,8 @@ void PictureByMemcpy(benchmark::State& state) { Memcpy(state, PictureCase(), 0, 
 BENCHMARK(SpriteByRuns);
 BENCHMARK(SpriteByKeyedBlit);
 BENCHMARK(SpriteByMemcpy);
+BENCHMARK(SpriteClippedByRuns);
+BENCHMARK(SpriteClippedByKeyedBlit);
 BENCHMARK(PictureByRuns);
 BENCHMARK(PictureByKeyedBlit);
 BENCHMARK(PictureByMemcpy);

@@ -3,9 +3,9 @@
 # a virtual X display with sound on (the kit renders music and effects and
 # SDL plays them through its file-writing audio driver, paced like a
 # device). Keys go in through the X test extension. The script walks the
-# menus into the first challenge of the free data set, fires once, leaves
-# her standing for PLAY_SECONDS of play, then pauses the game for
-# PAUSE_SECONDS. For each phase and process it prints the share of one core
+# menus into the first challenge of the free data set, fires once, pauses
+# the game for PAUSE_SECONDS, then lets it play on for PLAY_SECONDS (she
+# stands; a creature that reaches her starts the attempt again). For each phase and process it prints the share of one core
 # (user + system), and at the end each process's peak resident memory.
 #
 # By hand, not in CI:  bench/realtime_play.sh [build folder, default build/release]
@@ -66,7 +66,8 @@ at_tick() {
   [ "$now" -lt "$due" ] && sleep "$(echo "($due - $now) / 1000000000" | bc -l)"
   return 0
 }
-key() { xdotool key --delay 30 "$1"; }
+# A key held for a tenth of a second: long enough for a frame to see it.
+key() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; }
 
 at_tick 300; key space      # past the introduction
 at_tick 1200; key 1         # slot 1
@@ -77,7 +78,8 @@ at_tick 1800; key Up
 at_tick 2000; key Return
 at_tick 3100; key space     # any key to begin
 at_tick 3400; key space     # one flame for the creature
-at_tick 3600
+at_tick 3500; key p         # the pause key
+sleep 1
 
 cpu() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)
@@ -93,10 +95,9 @@ phase() {
   [ -n "${SHOTS:-}" ] && xwd -root -silent -out "$SHOTS/$name.xwd"
   return 0
 }
-phase play "$play"
-key p                       # the pause key
-sleep 1
 phase paused "$pause"
+key p                       # and on again
+phase play "$play"
 peak() { awk '/VmHWM/ {printf "%.1f MiB", $2 / 1024}' "/proc/$1/status"; }
 echo "peak    kdz $(peak "$kdz")   gunks $(peak "$gunks")"
 kill "$kdz"
