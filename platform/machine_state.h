@@ -25,6 +25,10 @@ constexpr uint64_t kMaxLagNs = 500000000;    // real time: most the machine may 
 // vertical blank at the start of every refresh.
 constexpr uint64_t RefreshStart(uint64_t k) { return k * kNsPerSecond / 70; }
 constexpr uint64_t kRetraceNs = 1430000;
+// Real time: a read of the status port keeps the refresh's edges as events
+// this long (three refreshes), so that a program waiting for the retrace
+// frame by frame keeps them.
+constexpr uint64_t kRetraceWatchNs = 3 * kNsPerSecond / 70;
 
 // ROM layout (segment F000h).
 constexpr uint32_t kRomBase = 0xF0000;
@@ -97,6 +101,7 @@ struct Machine {
   uint8_t crtcIndex = 0;
   uint8_t crtc[32] = {};
   uint64_t refresh = 0;             // number of the next refresh to start
+  uint64_t retraceWatchedUntil = 0; // real time: refresh edges are events until then
   ShownPicture shown;               // what was presented last
 
   // Game port
@@ -131,6 +136,8 @@ uint8_t* Memory();
 void AdvanceTo(uint64_t target);    // runs every event due up to target
 uint64_t NextEventTime();
 void ChargeBusRead();               // a polled port read costs bus time
+bool RetraceEdgesDue();             // the refresh and its retrace's end are events now
+void WatchRetrace();                // the program reads the status port
 uint64_t HostNow();
 uint64_t HostMachineTime();         // real time: host time on the machine's scale
 

@@ -1,6 +1,9 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <poll.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -22,6 +25,51 @@ uint64_t HostNs() {
                       std::chrono::steady_clock::now().time_since_epoch())
                       .count());
 }
+
+// The host's event source where it can be waited on directly: the X
+// server's connection. One wait with a nanosecond bound covers both the
+// machine's next event and the host's input, and events are fetched only
+// when the connection or SDL's own queue has some.
+class HostEvents {
+ public:
+  void Open(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11 && info.info.x11.display) {
+      display_ = info.info.x11.display;
+      fd_ = ConnectionNumber(display_);
+    }
+#else
+    (void)window;
+#endif
+  }
+  bool Direct() const { return fd_ >= 0; }
+  // Something for SDL to fetch: bytes from the server, events Xlib read
+  // ahead, or events in SDL's queue (from its other threads and signals).
+  bool Pending() const {
+    if (fd_ < 0) return true;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (QLength(display_) > 0) return true;
+#endif
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, 0) > 0) return true;
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+  }
+  // Sleeps at most ns, returning early when the server has something.
+  void Wait(uint64_t ns) const {
+    if (Pending()) return;
+    timespec t{time_t(ns / 1000000000ull), long(ns % 1000000000ull)};
+    pollfd p{fd_, POLLIN, 0};
+    ppoll(&p, 1, &t, nullptr);
+  }
+
+ private:
+  int fd_ = -1;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* display_ = nullptr;
+#endif
+};
 
 class SdlBackend final : public Backend {
  public:
@@ -68,6 +116,7 @@ class SdlBackend final : public Backend {
       refreshNs_ = 1000000000ull / uint64_t(mode.refresh_rate);
     }
     for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenStick(i);
+    events_.Open(window_);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderPresent(renderer_);
@@ -112,8 +161,13 @@ class SdlBackend final : public Backend {
 
   void Poll(uint64_t now, InputSink& sink) override {
     (void)now;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) Handle(e, sink);
+    // A stick is read by SDL as it pumps, so with one open SDL is asked
+    // every time; otherwise only when the host has something.
+    if (controller_ || joystick_ || events_.Pending()) {
+      SDL_PumpEvents();
+      SDL_Event e;
+      while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Handle(e, sink);
+    }
     if (pending_) Draw(false);
   }
 
@@ -128,6 +182,10 @@ class SdlBackend final : public Backend {
       } else {
         ns = std::min(ns, due - host);
       }
+    }
+    if (events_.Direct()) {
+      events_.Wait(std::min<uint64_t>(ns, 1000000000ull));
+      return;
     }
     uint32_t ms = uint32_t(std::min<uint64_t>(ns / 1000000ull, 1000));
     if (ms > 0) {
@@ -334,6 +392,7 @@ class SdlBackend final : public Backend {
   int sourceW_ = 0, sourceH_ = 0, sharpW_ = 0, sharpH_ = 0;
   SDL_GameController* controller_ = nullptr;
   SDL_Joystick* joystick_ = nullptr;
+  HostEvents events_;
   Picture shown_;
   std::vector<uint8_t> pixels_, text_;
   uint8_t dac_[768] = {};

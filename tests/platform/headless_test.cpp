@@ -455,6 +455,40 @@ TEST(HeadlessTest, RealTimeClockSkipsALongStall) {
   pc::StopMachine();
 }
 
+// In real time the machine wakes for what is due: with only the timer
+// running, once a tick; the refresh and its retrace wake it only while
+// the program watches the status port, and then the port's edges come at
+// their times.
+TEST(HeadlessTest, RealTimeWakesForTheRetraceOnlyWhileItIsWatched) {
+  pc::StartMachine({.realTime = true});
+  pc::SetVect(8, Tick);
+  pc::Out(0x43, 0x36);
+  pc::Out(0x40, 0x4A);
+  pc::Out(0x40, 0x21);
+  g_ticks = 0;
+  int idles = 0;
+  while (g_ticks < 28) {
+    pc::Idle();
+    ++idles;
+  }
+  // 28 ticks take 0.2 s, in which 14 refreshes start and end their retrace.
+  EXPECT_LE(idles, 34);
+  // Waiting for the retrace to begin, then to end, as a program does.
+  for (int frame = 0; frame < 5; ++frame) {
+    while (pc::In(0x3DA) & 0x08) {
+    }
+    while (!(pc::In(0x3DA) & 0x08)) {
+    }
+    const uint64_t begun = pc::Now();
+    const uint64_t refresh = begun * 70 / 1000000000ull;  // the refresh whose retrace it is
+    EXPECT_LT(begun - refresh * 1000000000ull / 70, 1430000u) << frame;
+    while (pc::In(0x3DA) & 0x08) {
+    }
+    EXPECT_GE(pc::Now(), refresh * 1000000000ull / 70 + 1430000u) << frame;
+  }
+  pc::StopMachine();
+}
+
 TEST(HeadlessTest, GreyKeysCarryTheirPrefix) {
   struct Case {
     const char* name;
