@@ -180,6 +180,12 @@ void StopMachine() {
 
 bool MachineRunning() { return detail::M().running; }
 
+bool EnvironmentClockIsVirtual() {
+  using detail::Env;
+  if (Env("KDZ_CLOCK")) return std::strcmp(Env("KDZ_CLOCK"), "real") != 0;
+  return !(Env("KDZ_BACKEND") && std::strcmp(Env("KDZ_BACKEND"), "sdl") == 0);
+}
+
 const char* BackendName() {
   const detail::Machine& m = detail::M();
   return m.running && m.backend ? m.backend->Name() : "";

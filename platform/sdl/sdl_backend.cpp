@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <poll.h>
+#include <unistd.h>
 #include <time.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/host_modules.h"
 #include "platform/render.h"
 
 namespace pc {
@@ -101,8 +103,18 @@ class SdlBackend final : public Backend {
       std::fprintf(stderr, "kdz: %s\n", SDL_GetError());
       return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    // Without a GPU a "hardware" renderer is a software GL stack, which
+    // costs far more memory and time than SDL's own software renderer.
+    if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && !HostHasGpu()) {
+      // The window's own surface, not a GL texture (SDL would load the GL
+      // stack just to find out whether it is accelerated).
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (!renderer_) {
       std::fprintf(stderr, "kdz: %s\n", SDL_GetError());
       return false;
@@ -142,19 +154,9 @@ class SdlBackend final : public Backend {
   bool PrefersRealTime() const override { return true; }
 
   void Present(const Picture& picture) override {
-    // Keep what the picture is made of; it is turned into pixels only when
-    // it is drawn, at most once per host refresh.
+    // The picture's bytes stay as they are until the next one; it is turned
+    // into pixels only when it is drawn, at most once per host refresh.
     shown_ = picture;
-    if (picture.pixels) {
-      pixels_.assign(picture.pixels, picture.pixels + 64000);
-      shown_.pixels = pixels_.data();
-    }
-    if (picture.text) {
-      text_.assign(picture.text, picture.text + 4000);
-      shown_.text = text_.data();
-    }
-    std::memcpy(dac_, picture.dac, sizeof dac_);
-    shown_.dac = dac_;
     pending_ = true;
     Draw(false);
   }
@@ -200,42 +202,89 @@ class SdlBackend final : public Backend {
   void Draw(bool force) {
     uint64_t host = HostNs();
     if (!force && host - lastDraw_ < refreshNs_) return;
-    if (pending_) RenderPicture(shown_, image_);
-    if (image_.rgb.empty()) return;
+    if (pending_ && !Convert()) return;
+    if (!source_) return;
     pending_ = false;
     lastDraw_ = host;
-    if (!source_ || sourceW_ != image_.width || sourceH_ != image_.height) {
-      if (source_) SDL_DestroyTexture(source_);
-      source_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, image_.width,
-                                  image_.height);
-      if (!source_) return;
-      SDL_SetTextureScaleMode(source_, SDL_ScaleModeNearest);
-      sourceW_ = image_.width;
-      sourceH_ = image_.height;
-    }
-    SDL_UpdateTexture(source_, nullptr, image_.rgb.data(), image_.width * 3);
     SDL_Rect dst = Target();
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (software_) {
+      // One nearest-pixel copy: the sharp picture without a second pass.
+      SDL_RenderCopy(renderer_, source_, nullptr, &dst);
+      SDL_RenderPresent(renderer_);
+      return;
+    }
     // Nearest to the largest integer multiple that fits, then linear.
     int kx = std::max(1, dst.w / sourceW_), ky = std::max(1, dst.h / sourceH_);
     if (!sharp_ || sharpW_ != sourceW_ * kx || sharpH_ != sourceH_ * ky) {
       if (sharp_) SDL_DestroyTexture(sharp_);
-      sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, sourceW_ * kx,
+      sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, sourceW_ * kx,
                                  sourceH_ * ky);
       sharpW_ = sourceW_ * kx;
       sharpH_ = sourceH_ * ky;
       if (sharp_) SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     if (sharp_ && SDL_SetRenderTarget(renderer_, sharp_) == 0) {
       SDL_RenderCopy(renderer_, source_, nullptr, nullptr);
       SDL_SetRenderTarget(renderer_, nullptr);
       SDL_RenderClear(renderer_);
       SDL_RenderCopy(renderer_, sharp_, nullptr, &dst);
     } else {
-      SDL_RenderClear(renderer_);
       SDL_RenderCopy(renderer_, source_, nullptr, &dst);
     }
     SDL_RenderPresent(renderer_);
+  }
+
+  // The picture into the streaming texture: mode 13h straight through the
+  // DAC, a 32-bit word a pixel; text modes through the text renderer.
+  bool Convert() {
+    const bool graphics = shown_.pixels != nullptr;
+    const int w = graphics ? 320 : 640, h = 200;
+    if (!source_ || sourceW_ != w || sourceH_ != h) {
+      if (source_) SDL_DestroyTexture(source_);
+      source_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+      if (!source_) return false;
+      SDL_SetTextureScaleMode(source_, SDL_ScaleModeNearest);
+      sourceW_ = w;
+      sourceH_ = h;
+    }
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(source_, nullptr, &locked, &pitch) != 0) return false;
+    auto* rows = static_cast<uint8_t*>(locked);
+    if (graphics) {
+      uint32_t lut[256];
+      for (int i = 0; i < 256; ++i) {
+        const uint8_t* c = shown_.dac + i * 3;
+        lut[i] = 0xFF000000u | uint32_t(Scale6(c[0])) << 16 | uint32_t(Scale6(c[1])) << 8 | Scale6(c[2]);
+      }
+      for (int y = 0; y < h; ++y) {
+        auto* out = reinterpret_cast<uint32_t*>(rows + y * pitch);
+        const uint8_t* in = shown_.pixels + y * 320;
+        for (int x = 0; x < 320; ++x) out[x] = lut[in[x]];
+      }
+    } else {
+      RenderPicture(shown_, image_);
+      for (int y = 0; y < h; ++y) {
+        auto* out = reinterpret_cast<uint32_t*>(rows + y * pitch);
+        const uint8_t* in = image_.rgb.data() + size_t(y) * w * 3;
+        for (int x = 0; x < w; ++x) out[x] = 0xFF000000u | uint32_t(in[x * 3]) << 16 | uint32_t(in[x * 3 + 1]) << 8 | in[x * 3 + 2];
+      }
+    }
+    SDL_UnlockTexture(source_);
+    return true;
+  }
+
+  static uint8_t Scale6(uint8_t v) { return uint8_t((v & 63) << 2 | (v & 63) >> 4); }
+
+  // A GPU the window could draw with: a DRI device. Without one, SDL's
+  // "accelerated" renderers run on a software GL stack.
+  static bool HostHasGpu() {
+    for (const char* node : {"/dev/dri/renderD128", "/dev/dri/card0", "/dev/dri/card1", "/dev/nvidia0"}) {
+      if (access(node, F_OK) == 0) return true;
+    }
+    return false;
   }
 
   // The largest 4:3 rectangle centred in the window's drawable area.
@@ -394,11 +443,10 @@ class SdlBackend final : public Backend {
   SDL_Joystick* joystick_ = nullptr;
   HostEvents events_;
   Picture shown_;
-  std::vector<uint8_t> pixels_, text_;
-  uint8_t dac_[768] = {};
   RgbImage image_;
   bool pending_ = false;
   bool fullscreen_ = false;
+  bool software_ = false;
   bool swallowEnter_ = false;
   bool held_[0x180] = {};
   uint64_t lastDraw_ = 0;
@@ -407,10 +455,10 @@ class SdlBackend final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeSdlBackend() {
+extern "C" Backend* kdz_window_make_backend() {
   auto backend = std::make_unique<SdlBackend>();
   if (!backend->Open()) return nullptr;
-  return backend;
+  return backend.release();
 }
 
 }  // namespace pc
