@@ -3,10 +3,17 @@
 #include "launcher/guard_words.h"
 #include "launcher/launcher.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 int main() {
 #if defined(LAUNCHER_RUNS_SETUP)
-  return LauncherMain({"setup", kSetupGuardWord});
+  const int status = LauncherMain({"setup", kSetupGuardWord});
 #else
-  return LauncherMain({"kdz", kGameGuardWord});
+  const int status = LauncherMain({"kdz", kGameGuardWord});
 #endif
+  // Everything is cleaned up by now (the kit shut down, its output closed);
+  // a SoundFont still loading in the background is not waited for.
+  std::fflush(nullptr);
+  std::_Exit(status);
 }

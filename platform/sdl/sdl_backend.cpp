@@ -59,6 +59,15 @@ class HostEvents {
     return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
   }
   // Sleeps at most ns, returning early when the server has something.
+  // SDL turns a termination signal into its quit event only as it pumps:
+  // it pumps at least every so often, whatever the server says.
+  bool PumpDue() {
+    const uint64_t now = HostNs();
+    if (now - lastPump_ < kPumpAtLeastNs) return false;
+    lastPump_ = now;
+    return true;
+  }
+  void Pumped() { lastPump_ = HostNs(); }
   void Wait(uint64_t ns) const {
     if (Pending()) return;
     timespec t{time_t(ns / 1000000000ull), long(ns % 1000000000ull)};
@@ -67,7 +76,9 @@ class HostEvents {
   }
 
  private:
+  static constexpr uint64_t kPumpAtLeastNs = 50000000;
   int fd_ = -1;
+  uint64_t lastPump_ = 0;
 #if defined(SDL_VIDEO_DRIVER_X11)
   Display* display_ = nullptr;
 #endif
@@ -165,7 +176,8 @@ class SdlBackend final : public Backend {
     (void)now;
     // A stick is read by SDL as it pumps, so with one open SDL is asked
     // every time; otherwise only when the host has something.
-    if (controller_ || joystick_ || events_.Pending()) {
+    if (controller_ || joystick_ || events_.Pending() || events_.PumpDue()) {
+      events_.Pumped();
       SDL_PumpEvents();
       SDL_Event e;
       while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Handle(e, sink);
