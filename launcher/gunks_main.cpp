@@ -8,7 +8,11 @@
 
 int main() {
 #if defined(LAUNCHER_RUNS_SETUP)
-  const int status = LauncherMain({"setup", kSetupGuardWord});
+  // The setup program is not part of this system; say so, and where the
+  // sound is switched instead, rather than only that it cannot be run.
+  const int status = LauncherMain({"setup", kSetupGuardWord,
+                                   "There is no setup program: sound is switched by the first number in the "
+                                   "game folder's file dodooby (see the README)."});
 #else
   const int status = LauncherMain({"kdz", kGameGuardWord});
 #endif

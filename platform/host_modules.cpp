@@ -58,9 +58,13 @@ void* LoadHostModule(const char* file) {
   return module;
 }
 
-std::unique_ptr<Backend> MakeSdlBackend() {
-  auto make = Entry<Backend* (*)()>(kWindowModule, "kdz_window_make_backend");
-  return std::unique_ptr<Backend>(make ? make() : nullptr);
+std::unique_ptr<Backend> MakeSdlBackend(const char* title, std::string* why) {
+  auto make = Entry<Backend* (*)(const char*, std::string*)>(kWindowModule, "kdz_window_make_backend");
+  if (!make) {
+    if (why) *why = std::string("cannot load ") + kWindowModule;
+    return nullptr;
+  }
+  return std::unique_ptr<Backend>(make(title, why));
 }
 
 std::unique_ptr<AudioSink> OpenSdlAudioSink(int rate) {

@@ -6,6 +6,7 @@
 // above it, then in the build's own folder.
 #pragma once
 #include <memory>
+#include <string>
 
 namespace pc {
 
@@ -25,8 +26,9 @@ void* LoadHostModule(const char* file);
 
 // Entry points (C names, looked up in the loaded module).
 extern "C" {
-// A window backend, or null when no window can be opened.
-pc::Backend* kdz_window_make_backend();
+// A window backend titled `title` ("kdz" when null), or null when no window
+// can be opened (*why, when given, then says why in a few words).
+pc::Backend* kdz_window_make_backend(const char* title, std::string* why);
 // The SDL audio device at `rate`, or null.
 pc::AudioSink* kdz_window_open_audio_sink(int rate);
 // The General MIDI synthesizer at `rate` into *out (null when there is none).

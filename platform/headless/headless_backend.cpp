@@ -92,14 +92,28 @@ class HeadlessBackend final : public Backend {
           break;
         case Event::kFire: sink.StickButton(e.a, e.b != 0); break;
         case Event::kShot:
-          if (!Shot(e.path.c_str())) std::fprintf(stderr, "kdz: cannot write %s\n", e.path.c_str());
+          if (!Shot(e.path.c_str(), detail::LastShownPicture())) std::fprintf(stderr, "kdz: cannot write %s\n", e.path.c_str());
           break;
         case Event::kClose:
           // Like closing the window: the program ends here, the machine is
           // torn down on the way out.
+          closed_ = true;
           std::exit(e.a);
       }
     }
+  }
+
+  // The script's events after the program's end: shots take the kept
+  // screen, a key press, a click or a close dismisses it, the rest finds
+  // nobody listening.
+  void KeepTextScreen(const Picture& picture) override {
+    if (closed_) return;
+    for (const Event& e : events_) {
+      if (e.kind == Event::kShot && !Shot(e.path.c_str(), picture)) std::fprintf(stderr, "kdz: cannot write %s\n", e.path.c_str());
+      const bool keyPress = e.kind == Event::kByte && e.a < 0x80 && e.a != 0xE0;
+      if (keyPress || (e.kind == Event::kButtons && e.a != 0) || e.kind == Event::kClose) break;
+    }
+    events_.clear();
   }
 
   uint64_t NextInputTime() const override {
@@ -120,9 +134,9 @@ class HeadlessBackend final : public Backend {
 
   bool Load(const std::string& text, std::string* error);
 
-  bool Shot(const char* path) const {
+  bool Shot(const char* path, const Picture& picture) const {
     RgbImage image;
-    RenderPicture(detail::LastShownPicture(), image);
+    RenderPicture(picture, image);
     return WritePng(path, image);
   }
 
@@ -139,6 +153,7 @@ class HeadlessBackend final : public Backend {
   std::vector<Event> events_;
   uint64_t next_ = 0;
   std::vector<headless::FrameRecord> frameLog_;
+  bool closed_ = false;  // a scripted close ended the program
 };
 
 bool Fail(std::string* error, int line, const std::string& what) {
@@ -294,7 +309,7 @@ const std::vector<FrameRecord>& Frames() {
   return Active() ? Active()->FrameLog() : none;
 }
 
-bool SaveScreenshot(const char* path) { return Active() && Active()->Shot(path); }
+bool SaveScreenshot(const char* path) { return Active() && Active()->Shot(path, detail::LastShownPicture()); }
 
 void RunUntil(uint64_t until) {
   while (MachineRunning() && Now() < until) {

@@ -81,7 +81,9 @@ TEST_F(ReplayTest, TheNewGameRunWinsEveryChallengeOnItsFirstAttempt) {
   // the page or the palette is one picture at the next refresh.
   const std::vector<long> expected = PictureTicks(kReplays / "new_game_run.picture_ticks");
   ASSERT_FALSE(expected.empty());
-  EXPECT_EQ(PictureTicks(dir_ / "frames.txt"), expected);
+  EXPECT_EQ(PictureTicks(dir_ / "frames.txt"), expected)
+      << "the run's pictures came at other ticks; after recording the run or its screens again, "
+         "scripts/record-picture-ticks records the new list";
   EXPECT_EQ(run.code, 0) << "9: the closing screens were not reached\n" << run.err;
   EXPECT_NE(run.out.find("ORDER YOUR COPY OF SHAREWARE TODAY!"), std::string::npos);
   EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
