@@ -12,6 +12,13 @@
 // A frame 320 pixels wide is as wide as the page, so a run that reaches the
 // end of a row and goes on at the start of the next is one run.
 //
+// What a routine writes is its runs' bytes and nothing else; how it writes
+// them is its own. A row with one run is copied; a row with several is
+// drawn over its span (first run's start to last run's end) sixteen bytes
+// at a time, each byte selected by the routine's own mask: the run's byte
+// from the frame, the page's byte as it was elsewhere. Many short runs cost
+// far less that way than one copy each.
+//
 // The full-screen copy (SpriteA268F0) is the one routine that copies every
 // byte of its 320x180 block, zeros included.
 #pragma once
@@ -67,6 +74,12 @@ class SpriteRoutine final : public FrameRoutine {
 
   // Draws a frame: its pixel block at source, its top-left pixel at target.
   void Draw(const uint8_t* source, uint8_t* target) const override;
+  // Draws the runs of a frame of the routine's size, cut to the rows and
+  // columns of the 320x200 page: exactly what the keyed blit with key 0
+  // draws there. False for a frame of another size and for an opaque
+  // routine (whose zeros the keyed blit would leave out).
+  bool DrawClipped(const uint8_t* source, int32_t width, int32_t height, uint8_t* page, int32_t x,
+                   int32_t y) const override;
   // The same, from FrameSource to FrameDestination.
   void operator()() const { Draw(FrameSource, FrameDestination); }
 
@@ -90,6 +103,24 @@ class SpriteRoutine final : public FrameRoutine {
   bool built_ = false;
   bool opaque_ = false;
   std::vector<FrameRun> runs_;
+
+  // One row of the frame that has runs: the span from its first run's
+  // first byte to its last run's end.
+  struct Row {
+    uint16_t row = 0;
+    uint16_t column = 0;     // the span's first column
+    uint16_t length = 0;     // the span's bytes
+    uint32_t mask = kNoMask; // where its mask starts in masks_, or kNoMask: one run, copied whole
+  };
+  static constexpr uint32_t kNoMask = UINT32_MAX;
+  std::vector<Row> rows_;
+  std::vector<uint8_t> masks_;     // FFh for a run's byte, 00h between runs
+  std::vector<uint32_t> rowFirst_; // index in rows_ of the first row at or after each row; height + 1 entries
+
+  void PlanRows();
+  // Columns first to first + length of row r, from source to target (the
+  // frame's and the page's bytes of column first).
+  void DrawRow(const Row& r, const uint8_t* source, uint8_t* target, int32_t first, uint32_t length) const;
 };
 
 // The full-screen copy: 57,600 bytes from FrameSource to FrameDestination

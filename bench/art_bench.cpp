@@ -1,6 +1,11 @@
 // Sprite drawing three ways: by the frame's run list, by the engine's keyed
 // blit, and a plain memcpy of as many bytes as the frame has (the floor).
-// Bytes are frame bytes (width x height) per draw in every case.
+// Bytes are frame bytes (width x height) per draw in every case. The
+// clipped cases draw the sprite across the page's left edge and across its
+// bottom edge in turn (half of it on the page each time): by its run list
+// cut to the page, and by the keyed blit. The scattered sprite is 32 x 24
+// pixels of many short runs (six pixels in ten opaque, at random), the
+// layout of the benchmarks' synthetic picture archive.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -31,6 +36,16 @@ std::vector<uint8_t> TypicalSprite() {
   return pixels;
 }
 
+std::vector<uint8_t> ScatteredSprite() {
+  std::vector<uint8_t> pixels(32 * 24, 0);
+  uint32_t v = 12345;
+  for (uint8_t& p : pixels) {
+    v = v * 1664525u + 1013904223u;
+    if ((v >> 8) % 10 < 6) p = static_cast<uint8_t>(1 + (v >> 16) % 255);
+  }
+  return pixels;
+}
+
 std::vector<uint8_t> FullPicture() {
   std::vector<uint8_t> pixels(320 * 180);
   for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(1 + (i * 13) % 254);
@@ -46,6 +61,12 @@ struct Case {
 
 Case SpriteCase() {
   Case c{TypicalSprite(), 16, 20, SpriteRoutine(1, 0, 16, 20)};
+  c.routine.Build(c.pixels.data());
+  return c;
+}
+
+Case ScatteredCase() {
+  Case c{ScatteredSprite(), 32, 24, SpriteRoutine(2, 0, 32, 24)};
   c.routine.Build(c.pixels.data());
   return c;
 }
@@ -90,9 +111,42 @@ void Memcpy(benchmark::State& state, Case c, int32_t x, int32_t y) {
   Report(state, c);
 }
 
+// Alternately half over the left edge and half over the bottom edge.
+constexpr int32_t kClipped[2][2] = {{-8, 80}, {100, 190}};
+
+void ClippedRunList(benchmark::State& state, Case c) {
+  std::vector<uint8_t> page(kPage, 0);
+  int i = 0;
+  for (auto _ : state) {
+    const int32_t* at = kClipped[i++ & 1];
+    c.routine.DrawClipped(c.pixels.data(), c.w, c.h, page.data(), at[0], at[1]);
+    benchmark::ClobberMemory();
+  }
+  Report(state, c);
+}
+
+void ClippedKeyed(benchmark::State& state, Case c) {
+  std::vector<uint8_t> page(kPage, 0);
+  DrawTarget = page.data();
+  int i = 0;
+  for (auto _ : state) {
+    const int32_t* at = kClipped[i++ & 1];
+    BlitKeyedAt(c.pixels.data(), at[0], at[1], c.w, c.h, 0);
+    benchmark::ClobberMemory();
+  }
+  Report(state, c);
+}
+
+void SpriteClippedByRuns(benchmark::State& state) { ClippedRunList(state, SpriteCase()); }
+void SpriteClippedByKeyedBlit(benchmark::State& state) { ClippedKeyed(state, SpriteCase()); }
+
 void SpriteByRuns(benchmark::State& state) { RunList(state, SpriteCase(), 100, 80); }
 void SpriteByKeyedBlit(benchmark::State& state) { Keyed(state, SpriteCase(), 100, 80); }
 void SpriteByMemcpy(benchmark::State& state) { Memcpy(state, SpriteCase(), 100, 80); }
+void ScatteredByRuns(benchmark::State& state) { RunList(state, ScatteredCase(), 100, 80); }
+void ScatteredByKeyedBlit(benchmark::State& state) { Keyed(state, ScatteredCase(), 100, 80); }
+void ScatteredClippedByRuns(benchmark::State& state) { ClippedRunList(state, ScatteredCase()); }
+void ScatteredClippedByKeyedBlit(benchmark::State& state) { ClippedKeyed(state, ScatteredCase()); }
 void PictureByRuns(benchmark::State& state) { RunList(state, PictureCase(), 0, 0); }
 void PictureByKeyedBlit(benchmark::State& state) { Keyed(state, PictureCase(), 0, 0); }
 void PictureByMemcpy(benchmark::State& state) { Memcpy(state, PictureCase(), 0, 0); }
@@ -102,6 +156,12 @@ void PictureByMemcpy(benchmark::State& state) { Memcpy(state, PictureCase(), 0, 
 BENCHMARK(SpriteByRuns);
 BENCHMARK(SpriteByKeyedBlit);
 BENCHMARK(SpriteByMemcpy);
+BENCHMARK(SpriteClippedByRuns);
+BENCHMARK(SpriteClippedByKeyedBlit);
+BENCHMARK(ScatteredByRuns);
+BENCHMARK(ScatteredByKeyedBlit);
+BENCHMARK(ScatteredClippedByRuns);
+BENCHMARK(ScatteredClippedByKeyedBlit);
 BENCHMARK(PictureByRuns);
 BENCHMARK(PictureByKeyedBlit);
 BENCHMARK(PictureByMemcpy);

@@ -95,6 +95,7 @@ void BM_KitMixOneSecond(benchmark::State& state) {
     s.maxSounds = 16;
     kit.Detect(request, d);
     kit.Init(d, s);
+    kit.WaitForSynth();  // the SoundFont loads in the background
     std::vector<int16_t> samples(8000);
     for (size_t i = 0; i < samples.size(); ++i) samples[i] = int16_t((i * 37) % 2000 - 1000);
     auto wave = kit_images::Wave(samples, 11025);

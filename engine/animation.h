@@ -22,8 +22,11 @@
 //   target = the page byte of the frame's top-left pixel (page rows are 320
 //            bytes apart).
 // The routine writes the frame's non-zero pixels and nothing else, exactly
-// what BlitKeyed with key colour 0 writes for the same frame. Frames whose
-// routine is null are drawn with the keyed blit.
+// what BlitKeyed with key colour 0 writes for the same frame. A frame that
+// crosses the play area's edge is drawn by routine->DrawClipped, which
+// writes what that blit writes on the 320x200 page; a routine that cannot
+// (its layout is of another size) answers false and the keyed blit draws
+// the frame. Frames whose routine is null are drawn with the keyed blit.
 #pragma once
 #include <cstdint>
 
@@ -35,6 +38,14 @@ struct FrameMessageHack;
 class FrameRoutine {
  public:
   virtual void Draw(const uint8_t* source, uint8_t* target) const = 0;
+  // The part of a width x height frame with its top-left pixel at (x, y)
+  // that lies on the 320x200 page; false, with nothing drawn, when the
+  // routine does not draw frames of that size as the keyed blit does.
+  virtual bool DrawClipped(const uint8_t* source, int32_t width, int32_t height, uint8_t* page, int32_t x,
+                           int32_t y) const {
+    (void)source, (void)width, (void)height, (void)page, (void)x, (void)y;
+    return false;
+  }
 
  protected:
   ~FrameRoutine() = default;

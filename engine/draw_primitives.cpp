@@ -71,6 +71,44 @@ void DrawGlyphCell(bool opaque, const Bounds& b) {
   }
 }
 
+// Sixteen pixels at a time: compare with the key and select the page's
+// byte where the source has the key, the source's elsewhere. The page's
+// own bytes are written back unchanged, so the result is the per-pixel
+// test's.
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+
+void KeyedRow(const uint8_t* s, uint8_t* d, int32_t n, uint8_t key) {
+  Bytes16 keys;
+  for (int i = 0; i < 16; ++i) keys[i] = key;
+  for (; n >= 16; n -= 16, s += 16, d += 16) {
+    Bytes16 source, page;
+    std::memcpy(&source, s, 16);
+    std::memcpy(&page, d, 16);
+    const Bytes16 transparent = reinterpret_cast<Bytes16>(source == keys);
+    page = (page & transparent) | (source & ~transparent);
+    std::memcpy(d, &page, 16);
+  }
+  if (n >= 8) {
+    // Eight at a time the same way: a byte of the source equal to the key
+    // is a zero byte of source ^ keys, found without carries between bytes.
+    const uint64_t keys8 = 0x0101010101010101ull * key;
+    uint64_t source, page;
+    std::memcpy(&source, s, 8);
+    std::memcpy(&page, d, 8);
+    const uint64_t x = source ^ keys8;
+    const uint64_t nonzero = (((x & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | x) & 0x8080808080808080ull;
+    const uint64_t opaque = (nonzero >> 7) * 0xFF;
+    page = (page & ~opaque) | (source & opaque);
+    std::memcpy(d, &page, 8);
+    s += 8;
+    d += 8;
+    n -= 8;
+  }
+  for (; n > 0; --n, ++s, ++d) {
+    if (*s != key) *d = *s;
+  }
+}
+
 void Blit(bool keyed) {
   GraphicsParamsRecord& g = GraphicsParams;
   if (DrawTarget == nullptr || g.pixels == nullptr) return;
@@ -82,23 +120,7 @@ void Blit(bool keyed) {
   const uint8_t key = g.colour;
   for (int32_t row = 0; row < c.rows; ++row) {
     if (keyed) {
-      int32_t n = c.columns;
-      const uint8_t* s = src;
-      uint8_t* d = dst;
-      while (n >= 4) {
-        if (s[0] != key) d[0] = s[0];
-        if (s[1] != key) d[1] = s[1];
-        if (s[2] != key) d[2] = s[2];
-        if (s[3] != key) d[3] = s[3];
-        s += 4;
-        d += 4;
-        n -= 4;
-      }
-      while (n-- > 0) {
-        if (*s != key) *d = *s;
-        ++s;
-        ++d;
-      }
+      KeyedRow(src, dst, c.columns, key);
     } else {
       std::memcpy(dst, src, size_t(c.columns));
     }

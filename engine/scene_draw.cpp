@@ -14,12 +14,14 @@ void DrawAnimationFrame(const Animation* animation, int32_t x, int32_t y) {
   if (frame == nullptr || frame->pixels == nullptr) return;
   const int32_t w = animation->width;
   const int32_t h = animation->height;
-  if (frame->routine != nullptr && x >= 0 && y >= 0 && x + w <= kPlayAreaWidth &&
-      y + h <= kPlayAreaHeight) {
-    SpriteTarget = DrawTarget + y * kScreenWidth + x;
-    SpriteSource = frame->pixels;
-    frame->routine->Draw(SpriteSource, SpriteTarget);
-    return;
+  if (frame->routine != nullptr) {
+    if (x >= 0 && y >= 0 && x + w <= kPlayAreaWidth && y + h <= kPlayAreaHeight) {
+      SpriteTarget = DrawTarget + y * kScreenWidth + x;
+      SpriteSource = frame->pixels;
+      frame->routine->Draw(SpriteSource, SpriteTarget);
+      return;
+    }
+    if (frame->routine->DrawClipped(frame->pixels, w, h, DrawTarget, x, y)) return;
   }
   BlitKeyedAt(frame->pixels, x, y, w, h, 0);
 }

@@ -3,14 +3,21 @@
 #include "launcher/guard_words.h"
 #include "launcher/launcher.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 int main() {
 #if defined(LAUNCHER_RUNS_SETUP)
   // The setup program is not part of this system; say so, and where the
   // sound is switched instead, rather than only that it cannot be run.
-  return LauncherMain({"setup", kSetupGuardWord,
-                       "There is no setup program: sound is switched by the first number in the game "
-                       "folder's file dodooby (see the README)."});
+  const int status = LauncherMain({"setup", kSetupGuardWord,
+                                   "There is no setup program: sound is switched by the first number in the "
+                                   "game folder's file dodooby (see the README)."});
 #else
-  return LauncherMain({"kdz", kGameGuardWord});
+  const int status = LauncherMain({"kdz", kGameGuardWord});
 #endif
+  // Everything is cleaned up by now (the kit shut down, its output closed);
+  // a SoundFont still loading in the background is not waited for.
+  std::fflush(nullptr);
+  std::_Exit(status);
 }

@@ -12,7 +12,9 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/audio_sink.h"
 #include "platform/machine.h"
+#include "platform/sound_kit_synth.h"
 #include "platform/sound_kit_resident.h"
 
 extern char** environ;
@@ -226,6 +228,9 @@ std::string LauncherFolder() {
 }
 
 int LauncherMain(const ChildCommand& child) {
+  // The SoundFont takes a while to load: it loads while the child starts,
+  // so that the game's sound start-up is answered at once.
+  if (pc::AudioSinkWanted()) pc::LoadSoundKitSynthInBackground(pc::kAudioSinkRate);
   const int fd = pc::CreateSharedMemory();
   if (fd < 0) {
     std::fprintf(stderr, "Cannot create the shared real-mode memory: %s\n", std::strerror(errno));

@@ -34,5 +34,7 @@ std::unique_ptr<AudioSink> OpenSdlAudioSink(int rate = kAudioSinkRate);
 //   and the host has one, else none.
 // Null means silence: the kit still runs, its output goes nowhere.
 std::unique_ptr<AudioSink> OpenAudioSink();
+// Whether OpenAudioSink would try to open an output at all.
+bool AudioSinkWanted();
 
 }  // namespace pc

@@ -42,7 +42,8 @@ class Backend {
   virtual bool HasStick() const = 0;
   // The default clock of this backend: true for real time.
   virtual bool PrefersRealTime() const = 0;
-  // A new picture (only called when something visible changed).
+  // A new picture (only called when something visible changed). What it
+  // points at stays as it is until the next Present or the end.
   virtual void Present(const Picture& picture) = 0;
   // Delivers the input that is due at machine time `now`.
   virtual void Poll(uint64_t now, InputSink& sink) = 0;

@@ -17,9 +17,22 @@ namespace {
 
 uint64_t RetraceEnd() {
   const Machine& m = M();
-  if (m.refresh == 0) return kNever;
+  if (m.refresh == 0 || !RetraceEdgesDue()) return kNever;
   uint64_t end = RefreshStart(m.refresh - 1) + kRetraceNs;
   return end > m.now ? end : kNever;
+}
+
+uint64_t RefreshTime() { return RetraceEdgesDue() ? RefreshStart(M().refresh) : kNever; }
+
+// Unwatched refreshes pass without an event of their own; the count of
+// refreshes is kept up with the clock, so that a program that looks at the
+// status port again finds the refresh of its time.
+void CatchUpRefresh() {
+  Machine& m = M();
+  if (RetraceEdgesDue()) return;
+  uint64_t k = uint64_t((unsigned __int128)m.now * 70 / kNsPerSecond);
+  while (RefreshStart(k) <= m.now) ++k;
+  if (k > m.refresh) m.refresh = k;
 }
 
 uint64_t ScriptTime() {
@@ -31,7 +44,7 @@ uint64_t ScriptTime() {
 
 uint64_t NextEventTime() {
   const Machine& m = M();
-  uint64_t t = std::min({NextTickTime(), RefreshStart(m.refresh), RetraceEnd(), NextKeyTime(),
+  uint64_t t = std::min({NextTickTime(), RefreshTime(), RetraceEnd(), NextKeyTime(),
                          ScriptTime()});
   return std::max(t, m.now);
 }
@@ -55,7 +68,7 @@ void AdvanceTo(uint64_t target) {
     uint64_t tick = NextTickTime();
     uint64_t script = ScriptTime();
     uint64_t key = NextKeyTime();
-    uint64_t refresh = RefreshStart(m.refresh);
+    uint64_t refresh = RefreshTime();
     uint64_t first = std::min({tick, script, key, refresh});
     if (first > target) break;
     m.now = std::max(m.now, first);
@@ -74,6 +87,20 @@ void AdvanceTo(uint64_t target) {
     if (!m.running) return;
   }
   m.now = std::max(m.now, target);
+  CatchUpRefresh();
+}
+
+// The virtual clock keeps every refresh, so that its timing never depends
+// on what the program looks at; in real time the refresh and the end of
+// its retrace wake the machine only while the program polls the status port.
+bool RetraceEdgesDue() {
+  const Machine& m = M();
+  return !m.realTime || m.now < m.retraceWatchedUntil;
+}
+
+void WatchRetrace() {
+  Machine& m = M();
+  m.retraceWatchedUntil = m.now + kRetraceWatchNs;
 }
 
 // Real time: the host's time since the start. A machine that has fallen

@@ -2,6 +2,10 @@
 // goes to the backend when it differs from what was shown last; checked at
 // the start of every refresh, and in real time also after every wait so
 // that a change reaches the window without waiting for the next refresh.
+//
+// What was shown is kept as a copy, and the backend is handed that copy: it
+// stays as it was until the next picture, whatever the program draws
+// meanwhile.
 #include <cstring>
 
 #include "platform/machine_state.h"
@@ -17,37 +21,46 @@ uint16_t CursorCell() {
   return uint16_t(m.crtc[0x0E] << 8 | m.crtc[0x0F]);
 }
 
-// The bytes that decide what the monitor shows.
-void Snapshot(std::vector<uint8_t>& out) {
-  const Machine& m = M();
+bool CursorHidden() { return (M().crtc[0x0A] & 0x20) != 0; }
+
+// Keeps the bytes that decide what the monitor shows.
+void Snapshot() {
+  Machine& m = M();
   const uint8_t* mem = Memory();
-  out.clear();
-  out.push_back(m.videoMode);
+  ShownPicture& s = m.shown;
+  s.mode = m.videoMode;
   if (GraphicsMode(m.videoMode)) {
-    out.insert(out.end(), mem + kVideoMemory, mem + kVideoMemory + 64000);
-    out.insert(out.end(), m.dac, m.dac + 768);
+    s.pixels.resize(kGraphicsBytes);
+    std::memcpy(s.pixels.data(), mem + kVideoMemory, kGraphicsBytes);
+    std::memcpy(s.dac, m.dac, sizeof s.dac);
   } else {
-    out.insert(out.end(), mem + kTextMemory, mem + kTextMemory + 4000);
-    uint16_t cell = CursorCell();
-    out.push_back(uint8_t(cell));
-    out.push_back(uint8_t(cell >> 8));
-    out.push_back(m.crtc[0x0A] & 0x20);
+    s.text.resize(kTextBytes);
+    std::memcpy(s.text.data(), mem + kTextMemory, kTextBytes);
+    s.cursorCell = CursorCell();
+    s.cursorHidden = CursorHidden();
   }
+  s.valid = true;
 }
 
-// Compares in place, without a copy: most refreshes find nothing new.
+// Compares in place: most refreshes find nothing new. The palette is the
+// cheaper test and the one a fade changes, so it goes first.
 bool SameAsShown() {
   const Machine& m = M();
-  const std::vector<uint8_t>& shown = m.shown;
+  const ShownPicture& s = m.shown;
   const uint8_t* mem = Memory();
-  if (shown.empty() || shown[0] != m.videoMode) return false;
+  if (!s.valid || s.mode != m.videoMode) return false;
   if (GraphicsMode(m.videoMode)) {
-    return shown.size() == 1 + 64000 + 768 && std::memcmp(&shown[1], mem + kVideoMemory, 64000) == 0 &&
-           std::memcmp(&shown[1 + 64000], m.dac, 768) == 0;
+    return std::memcmp(s.dac, m.dac, sizeof s.dac) == 0 &&
+           std::memcmp(s.pixels.data(), mem + kVideoMemory, kGraphicsBytes) == 0;
   }
-  uint16_t cell = CursorCell();
-  return shown.size() == 1 + 4000 + 3 && std::memcmp(&shown[1], mem + kTextMemory, 4000) == 0 &&
-         shown[4001] == uint8_t(cell) && shown[4002] == uint8_t(cell >> 8) && shown[4003] == (m.crtc[0x0A] & 0x20);
+  return s.cursorCell == CursorCell() && s.cursorHidden == CursorHidden() &&
+         std::memcmp(s.text.data(), mem + kTextMemory, kTextBytes) == 0;
+}
+
+void SetCursor(Picture& p, uint16_t cell, bool hidden) {
+  p.cursorColumn = cell % 80;
+  p.cursorRow = cell / 80;
+  p.cursorVisible = !hidden && cell < 2000;
 }
 
 }  // namespace
@@ -64,10 +77,25 @@ Picture CurrentPicture() {
     p.pixels = mem + kVideoMemory;
   } else {
     p.text = mem + kTextMemory;
-    uint16_t cell = CursorCell();
-    p.cursorColumn = cell % 80;
-    p.cursorRow = cell / 80;
-    p.cursorVisible = !(m.crtc[0x0A] & 0x20) && cell < 2000;
+    SetCursor(p, CursorCell(), CursorHidden());
+  }
+  return p;
+}
+
+Picture LastShownPicture() {
+  const Machine& m = M();
+  const ShownPicture& s = m.shown;
+  if (!s.valid) return CurrentPicture();
+  Picture p;
+  p.mode = s.mode;
+  p.dac = s.dac;
+  p.font = FontBits();
+  p.time = s.time;
+  if (GraphicsMode(s.mode)) {
+    p.pixels = s.pixels.data();
+  } else {
+    p.text = s.text.data();
+    SetCursor(p, s.cursorCell, s.cursorHidden);
   }
   return p;
 }
@@ -75,10 +103,10 @@ Picture CurrentPicture() {
 void PresentIfChanged() {
   Machine& m = M();
   if (!m.backend) return;
-  if (m.presentedOnce && SameAsShown()) return;
-  Snapshot(m.shown);
-  m.presentedOnce = true;
-  m.backend->Present(CurrentPicture());
+  if (SameAsShown()) return;
+  Snapshot();
+  m.shown.time = m.now;
+  m.backend->Present(LastShownPicture());
 }
 
 }  // namespace detail

@@ -201,6 +201,16 @@ void StopMachine() {
 
 bool MachineRunning() { return detail::M().running; }
 
+bool EnvironmentClockIsVirtual() {
+  using detail::Env;
+  if (Env("KDZ_CLOCK")) return std::strcmp(Env("KDZ_CLOCK"), "real") != 0;
+  // As StartMachine chooses for the program's own machine: the window's
+  // backend runs in real time, the headless one on the virtual clock, and
+  // without KDZ_BACKEND the program takes a window unless it has a script.
+  if (Env("KDZ_BACKEND")) return std::strcmp(Env("KDZ_BACKEND"), "sdl") != 0;
+  return Env("KDZ_SCRIPT") != nullptr;
+}
+
 const char* BackendName() {
   const detail::Machine& m = detail::M();
   return m.running && m.backend ? m.backend->Name() : "";

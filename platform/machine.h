@@ -116,6 +116,12 @@ void StartMachine(const MachineOptions& options = {});
 // back to the machine's own, the real-mode services are dropped.
 void StopMachine();
 bool MachineRunning();
+// Whether a program that lets the environment choose (a launcher's child)
+// runs on the virtual clock: KDZ_CLOCK when set, else by KDZ_BACKEND (the
+// window's backend runs in real time, the headless one on the virtual
+// clock), else by KDZ_SCRIPT (a scripted run is headless, a player's run
+// has a window).
+bool EnvironmentClockIsVirtual();
 // Name of the running machine's backend ("headless", "sdl"), or "".
 const char* BackendName();
 

@@ -25,6 +25,10 @@ constexpr uint64_t kMaxLagNs = 500000000;    // real time: most the machine may 
 // vertical blank at the start of every refresh.
 constexpr uint64_t RefreshStart(uint64_t k) { return k * kNsPerSecond / 70; }
 constexpr uint64_t kRetraceNs = 1430000;
+// Real time: a read of the status port keeps the refresh's edges as events
+// this long (three refreshes), so that a program waiting for the retrace
+// frame by frame keeps them.
+constexpr uint64_t kRetraceWatchNs = 3 * kNsPerSecond / 70;
 
 // ROM layout (segment F000h).
 constexpr uint32_t kRomBase = 0xF0000;
@@ -37,6 +41,21 @@ constexpr uint32_t kMidnightFlag = 0x470;
 // Conventional memory handed out in paragraphs between these linear bounds.
 constexpr uint32_t kConventionalLow = 0x10000;
 constexpr uint32_t kConventionalHigh = 0x9F000;
+
+constexpr size_t kGraphicsBytes = 64000;      // mode 13h: 320x200 bytes
+constexpr size_t kTextBytes = 4000;           // 80x25 cells of char, attribute
+
+// The copy of the last picture handed to the backend.
+struct ShownPicture {
+  bool valid = false;
+  uint8_t mode = 0;
+  uint64_t time = 0;
+  std::vector<uint8_t> pixels;      // mode 13h
+  uint8_t dac[768] = {};
+  std::vector<uint8_t> text;        // text modes
+  uint16_t cursorCell = 0;
+  bool cursorHidden = false;
+};
 
 struct Machine {
   bool running = false;
@@ -82,8 +101,8 @@ struct Machine {
   uint8_t crtcIndex = 0;
   uint8_t crtc[32] = {};
   uint64_t refresh = 0;             // number of the next refresh to start
-  std::vector<uint8_t> shown;       // what was presented last
-  bool presentedOnce = false;
+  uint64_t retraceWatchedUntil = 0; // real time: refresh edges are events until then
+  ShownPicture shown;               // what was presented last
 
   // Game port
   double stickAxis[4] = {0, 0, 0, 0};
@@ -117,6 +136,8 @@ uint8_t* Memory();
 void AdvanceTo(uint64_t target);    // runs every event due up to target
 uint64_t NextEventTime();
 void ChargeBusRead();               // a polled port read costs bus time
+bool RetraceEdgesDue();             // the refresh and its retrace's end are events now
+void WatchRetrace();                // the program reads the status port
 uint64_t HostNow();
 uint64_t HostMachineTime();         // real time: host time on the machine's scale
 
@@ -136,7 +157,8 @@ void SetDefaultPalette();
 
 // Display refresh (display.cpp)
 void PresentIfChanged();
-Picture CurrentPicture();
+Picture CurrentPicture();           // what video memory and the DAC hold now
+Picture LastShownPicture();         // the last picture presented (now, before the first)
 
 // BIOS (bios.cpp)
 void DefaultTick();

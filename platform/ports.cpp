@@ -155,6 +155,7 @@ uint8_t In(uint16_t port) {
     case 0x3D5:
       return m.crtc[m.crtcIndex & 31];
     case 0x3DA:
+      detail::WatchRetrace();
       Idle();
       return detail::InRetrace() ? 0x09 : 0x00;
     default:

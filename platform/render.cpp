@@ -1,5 +1,7 @@
 #include "platform/render.h"
 
+#include <cstring>
+
 namespace pc {
 namespace {
 
@@ -58,16 +60,66 @@ void RenderPicture(const Picture& p, RgbImage& out) {
   }
 }
 
-uint64_t HashImage(const RgbImage& image) {
-  uint64_t h = 0xcbf29ce484222325ull;
-  auto mix = [&h](uint8_t b) {
-    h ^= b;
-    h *= 0x100000001b3ull;
-  };
-  for (int i = 0; i < 4; ++i) mix(uint8_t(image.width >> (8 * i)));
-  for (int i = 0; i < 4; ++i) mix(uint8_t(image.height >> (8 * i)));
-  for (uint8_t b : image.rgb) mix(b);
-  return h;
+namespace {
+
+// Four independent lanes over 8-byte words, so the multiplies overlap; the
+// lanes and the length are folded together at the end.
+class WordHash {
+ public:
+  void Add(const uint8_t* bytes, size_t n) {
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+      for (int k = 0; k < 4; ++k) lane_[k] = Mix(lane_[k], Load(bytes + i + 8 * k));
+    }
+    for (; i + 8 <= n; i += 8) lane_[0] = Mix(lane_[0], Load(bytes + i));
+    uint64_t tail = 0;
+    if (i < n) {
+      std::memcpy(&tail, bytes + i, n - i);
+      lane_[1] = Mix(lane_[1], tail);
+    }
+    length_ += n;
+  }
+  uint64_t Value() const {
+    uint64_t h = length_ * 0x9E3779B97F4A7C15ull;
+    for (uint64_t lane : lane_) h = Mix(h, lane);
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    return h;
+  }
+
+ private:
+  static uint64_t Load(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+  }
+  static uint64_t Mix(uint64_t h, uint64_t w) {
+    h ^= w * 0x87C37B91114253D5ull;
+    h = (h << 31) | (h >> 33);
+    return h * 0x4CF5AD432745937Full + 0x52DCE729;
+  }
+  uint64_t lane_[4] = {0x243F6A8885A308D3ull, 0x13198A2E03707344ull, 0xA4093822299F31D0ull,
+                       0x082EFA98EC4E6C89ull};
+  uint64_t length_ = 0;
+};
+
+}  // namespace
+
+uint64_t HashPicture(const Picture& p) {
+  WordHash h;
+  const uint8_t mode = p.mode;
+  h.Add(&mode, 1);
+  if (p.pixels) {
+    h.Add(p.pixels, 320 * 200);
+    if (p.dac) h.Add(p.dac, 768);
+  } else if (p.text) {
+    h.Add(p.text, 4000);
+    const uint8_t cursor[3] = {uint8_t(p.cursorVisible ? p.cursorColumn : 0xFF),
+                               uint8_t(p.cursorVisible ? p.cursorRow : 0xFF), uint8_t(p.cursorVisible)};
+    h.Add(cursor, sizeof cursor);
+  }
+  return h.Value();
 }
 
 }  // namespace pc

@@ -17,7 +17,9 @@ struct RgbImage {
 void RenderPicture(const Picture& picture, RgbImage& out);
 // The 16 text colours as RGB.
 const uint8_t* TextColour(int index);
-// 64-bit FNV-1a of the image's size and pixels.
-uint64_t HashImage(const RgbImage& image);
+// 64-bit hash of what decides a picture: the mode, and in mode 13h the
+// pixel bytes and the DAC, in text modes the cells and the cursor. Equal
+// pictures hash equal; it never renders.
+uint64_t HashPicture(const Picture& picture);
 
 }  // namespace pc

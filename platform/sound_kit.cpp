@@ -1,6 +1,7 @@
 #include "platform/sound_kit.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -46,9 +47,45 @@ uint16_t ClampLevel(uint16_t level) { return level > kSoundKitMaxLevel ? kSoundK
 
 }  // namespace
 
-SoundKit::SoundKit(SinkOpener openSink, SynthOpener openSynth)
-    : openSink_(std::move(openSink)), openSynth_(std::move(openSynth)) {
-  if (!openSynth_) openSynth_ = OpenSoundKitSynth;
+SoundKit::SoundKit(SinkOpener openSink, SynthOpener openSynth) : openSink_(std::move(openSink)) {
+  if (openSynth) {
+    synthSource_ = [open = std::move(openSynth)](int rate) {
+      std::promise<std::shared_ptr<SoundKitSynth>> made;
+      made.set_value(open(rate));
+      return made.get_future().share();
+    };
+  } else {
+    synthSource_ = LoadSoundKitSynthInBackground;
+  }
+  songsWaitForSynth_ = EnvironmentClockIsVirtual();
+}
+
+void SoundKit::SetSongsWaitForSynth(bool wait) {
+  std::lock_guard<std::recursive_mutex> hold(lock_);
+  songsWaitForSynth_ = wait;
+}
+
+void SoundKit::SetSynthSource(SynthSource source) {
+  std::lock_guard<std::recursive_mutex> hold(lock_);
+  synthSource_ = std::move(source);
+}
+
+void SoundKit::WaitForSynth() {
+  std::lock_guard<std::recursive_mutex> hold(lock_);
+  AdoptSynth(true);
+}
+
+void SoundKit::AdoptSynth(bool wait) {
+  if (!synthComing_.valid()) return;
+  if (!wait && synthComing_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  synth_ = synthComing_.get();
+  synthComing_ = SynthFuture();
+  if (synth_) synth_->Reset();
+  if (songWaiting_) {
+    songWaiting_ = false;
+    sequencer_.Start(std::move(waitingSong_), waitingRepeat_, Synth());
+    waitingSong_ = SoundKitSong();
+  }
 }
 
 SoundKit::~SoundKit() {
@@ -207,7 +244,9 @@ uint16_t SoundKit::Init(const SoundKitHardwareDescription& description, const So
   maxSounds_ = settings.maxSounds == 0 || settings.maxSounds > kSoundKitVoices ? kSoundKitVoices : settings.maxSounds;
   sink_ = openSink_ ? openSink_() : nullptr;
   rate_ = sink_ ? sink_->SampleRate() : kAudioSinkRate;
-  synth_ = music_ && sink_ ? openSynth_(rate_) : nullptr;
+  synth_ = nullptr;
+  synthComing_ = music_ && sink_ ? synthSource_(rate_) : SynthFuture();
+  AdoptSynth(false);
   frameRemainder_ = 0;
   musicPaused_ = false;
   initialised_ = true;
@@ -220,6 +259,7 @@ uint16_t SoundKit::Shutdown() {
   StopAllSounds();
   StopMusic();
   synth_.reset();
+  synthComing_ = SynthFuture();
   sink_.reset();  // closes the device, finishes a capture file
   initialised_ = false;
   music_ = digitized_ = false;
@@ -367,15 +407,23 @@ uint16_t SoundKit::PlayMusic(const uint8_t* image, size_t length, uint16_t repea
   StopMusic();
   SoundKitSong song;
   if (!ParseSoundKitSong(image, length, song)) return 0;
+  musicPaused_ = false;
+  AdoptSynth(false);
+  if (synthComing_.valid()) {
+    // The SoundFont is still loading: the song starts when it is there.
+    songWaiting_ = true;
+    waitingSong_ = std::move(song);
+    waitingRepeat_ = repeat;
+    return 1;
+  }
   // Without an output the song still runs, so that its timing is the same.
   sequencer_.Start(std::move(song), repeat, Synth());
-  musicPaused_ = false;
   return 1;
 }
 
 uint16_t SoundKit::MusicStatus() const {
   std::lock_guard<std::recursive_mutex> hold(lock_);
-  if (!sequencer_.playing()) return 0;
+  if (!sequencer_.playing() && !songWaiting_) return 0;
   return musicPaused_ ? 2 : 1;
 }
 
@@ -383,13 +431,15 @@ uint16_t SoundKit::StopMusic() {
   std::lock_guard<std::recursive_mutex> hold(lock_);
   if (!initialised_) return 0;
   sequencer_.Stop(Synth());
+  songWaiting_ = false;
+  waitingSong_ = SoundKitSong();
   musicPaused_ = false;
   return 1;
 }
 
 uint16_t SoundKit::PauseMusic(bool pause) {
   std::lock_guard<std::recursive_mutex> hold(lock_);
-  if (!initialised_ || !sequencer_.playing()) return 0;
+  if (!initialised_ || (!sequencer_.playing() && !songWaiting_)) return 0;
   musicPaused_ = pause;
   return 1;
 }
@@ -399,6 +449,7 @@ uint16_t SoundKit::PauseMusic(bool pause) {
 uint16_t SoundKit::Tick() {
   std::lock_guard<std::recursive_mutex> hold(lock_);
   if (!initialised_) return 0;
+  AdoptSynth(songWaiting_ && songsWaitForSynth_);
   if (sequencer_.playing() && !musicPaused_) {
     sequencer_.Advance(1e6 / tickRate_, Synth());
   }

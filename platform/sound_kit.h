@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -25,10 +26,28 @@ class SoundKit {
  public:
   using SinkOpener = std::function<std::unique_ptr<AudioSink>()>;
   using SynthOpener = std::function<std::shared_ptr<SoundKitSynth>(int rate)>;
+  using SynthFuture = std::shared_future<std::shared_ptr<SoundKitSynth>>;
+  // Where a synthesizer comes from when it may take its time: Init asks and
+  // goes on at once; a song asked for before it is ready starts, from its
+  // beginning, at the first call that finds it ready.
+  using SynthSource = std::function<SynthFuture(int rate)>;
 
   // The output is opened by Init and closed by Shutdown; the synthesizer is
-  // asked for when Init enables music.
+  // asked for when Init enables music: from `openSynth` when given (at
+  // once), else from the SoundFont loaded in the background
+  // (LoadSoundKitSynthInBackground).
   explicit SoundKit(SinkOpener openSink = OpenAudioSink, SynthOpener openSynth = nullptr);
+  void SetSynthSource(SynthSource source);
+  // Whether a song that waits for the synthesizer holds up the first tick
+  // that would play it until the synthesizer is there. On the virtual
+  // clock, where the game's time does not follow the host's, this keeps
+  // the song's start at its tick, run after run; in real time the song
+  // starts late instead. By default: when the environment chooses the
+  // virtual clock.
+  void SetSongsWaitForSynth(bool wait);
+  // Waits until the synthesizer Init asked for is there (or known to be
+  // missing) and takes it. For callers that must hear a song at once.
+  void WaitForSynth();
   ~SoundKit();
   SoundKit(const SoundKit&) = delete;
   SoundKit& operator=(const SoundKit&) = delete;
@@ -93,12 +112,19 @@ class SoundKit {
   Voice* FindVoice(uint16_t sound);
   const Voice* FindVoice(uint16_t sound) const;
   uint16_t NextSoundNumber();
+  // Takes the synthesizer once it is ready, and starts a song that waited.
+  void AdoptSynth(bool wait);
   void MixLocked(int16_t* out, size_t frames);
   static void TimerInterrupt();
 
   mutable std::recursive_mutex lock_;
   SinkOpener openSink_;
-  SynthOpener openSynth_;
+  SynthSource synthSource_;
+  SynthFuture synthComing_;          // asked for, not yet taken
+  bool songWaiting_ = false;         // a song waits for the synthesizer
+  bool songsWaitForSynth_ = false;
+  SoundKitSong waitingSong_;
+  uint16_t waitingRepeat_ = 0;
   std::unique_ptr<AudioSink> sink_;
   std::shared_ptr<SoundKitSynth> synth_;
   int rate_ = kAudioSinkRate;

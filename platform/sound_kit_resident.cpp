@@ -1,12 +1,14 @@
 #include "platform/sound_kit_resident.h"
 
 #include <linux/futex.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -19,7 +21,14 @@ namespace {
 
 // The call channel, right after the entry's paragraph.
 constexpr char kChannelMagic[8] = {'S', 'T', 'K', 'C', 'H', 'A', 'N', '1'};
-constexpr uint32_t kIdle = 0, kRequest = 1, kDone = 2;
+// kWaiting: a request whose caller has stopped spinning and sleeps on the
+// word, so the answer must wake it.
+constexpr uint32_t kIdle = 0, kRequest = 1, kDone = 2, kWaiting = 3;
+// The caller spins this long for the answer before it sleeps: most calls
+// are answered well within it, and a sleep costs two system calls and a
+// wake-up.
+constexpr auto kSpinFor = std::chrono::microseconds(30);
+constexpr auto kServeSpinFor = std::chrono::microseconds(10);
 
 struct Channel {
   char magic[8];
@@ -39,6 +48,25 @@ void FutexWait(uint32_t* word, uint32_t expected, long ns) {
   syscall(SYS_futex, word, FUTEX_WAIT, expected, &ts, nullptr, 0);
 }
 void FutexWake(uint32_t* word) { syscall(SYS_futex, word, FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0); }
+
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+// This process's id, asked of the system once per process (a forked child
+// asks again).
+pid_t g_pid = 0;
+void ForgetPid() { g_pid = 0; }
+pid_t ThisProcess() {
+  static const bool hooked = pthread_atfork(nullptr, nullptr, ForgetPid) == 0;
+  (void)hooked;
+  if (g_pid == 0) g_pid = getpid();
+  return g_pid;
+}
 
 void PutRegs(Channel& c, const Regs& r) {
   c.eax = r.eax, c.ebx = r.ebx, c.ecx = r.ecx, c.edx = r.edx, c.esi = r.esi, c.edi = r.edi;
@@ -62,16 +90,26 @@ void Serve(uint32_t entryLinear) {
   std::atomic_ref<uint32_t> state(c->state);
   while (!g_service.stop.load()) {
     uint32_t s = state.load(std::memory_order_acquire);
-    if (s != kRequest) {
-      FutexWait(&c->state, s, 50000000);  // 50 ms, to notice the stop
-      continue;
+    if (s != kRequest && s != kWaiting) {
+      // Calls come in bursts (a tick, then the sounds of that frame): the
+      // next one is looked for briefly before the thread sleeps.
+      const auto spinUntil = std::chrono::steady_clock::now() + kServeSpinFor;
+      for (int spins = 0; s != kRequest && s != kWaiting && !g_service.stop.load(std::memory_order_relaxed); ++spins) {
+        if ((spins & 63) == 63 && std::chrono::steady_clock::now() >= spinUntil) break;
+        CpuRelax();
+        s = state.load(std::memory_order_acquire);
+      }
+      if (s != kRequest && s != kWaiting) {
+        FutexWait(&c->state, s, 50000000);  // 50 ms, to notice the stop
+        continue;
+      }
     }
     Regs regs;
     GetRegs(*c, regs);
     SoundKitDispatcher(regs);
     PutRegs(*c, regs);
-    state.store(kDone, std::memory_order_release);
-    FutexWake(&c->state);
+    // A caller still spinning sees the answer without a wake-up.
+    if (state.exchange(kDone, std::memory_order_acq_rel) == kWaiting) FutexWake(&c->state);
   }
 }
 
@@ -127,20 +165,45 @@ bool ForwardSoundKitCall(uint32_t segoff, Regs& regs) {
   Channel* c = ChannelAt(linear);
   if (std::memcmp(c->magic, kChannelMagic, sizeof kChannelMagic) != 0) return false;
   const pid_t holder = pid_t(c->holder);
-  if (holder <= 0 || holder == getpid()) return false;
+  if (holder <= 0 || holder == ThisProcess()) return false;
   // Under the launcher the holder is this program's parent: once it is not,
   // the launcher has gone (it may linger unreaped, still answering kill).
-  const bool parentHolds = getppid() == holder;
-  auto holderGone = [holder, parentHolds] {
+  // Whether it is our parent is asked once per holder, not on every call.
+  static pid_t knownHolder = 0;
+  static bool parentHolds = false;
+  if (holder != knownHolder) {
+    knownHolder = holder;
+    parentHolds = getppid() == holder;
+  }
+  auto holderGone = [holder] {
     return (parentHolds && getppid() != holder) || (kill(holder, 0) != 0 && errno == ESRCH);
   };
+  // An operation whose last call outlasted the spin (a tick that renders
+  // a song) goes straight to sleep, but spins again now and then in case
+  // it has become quick.
+  static uint8_t slow[256] = {};
+  static uint32_t calls = 0;
+  const uint8_t op = uint8_t(regs.eax);
+  const bool spin = slow[op] == 0 || (++calls & 15) == 0;
   std::atomic_ref<uint32_t> state(c->state);
   PutRegs(*c, regs);
   state.store(kRequest, std::memory_order_release);
   FutexWake(&c->state);
-  while (state.load(std::memory_order_acquire) != kDone) {
-    FutexWait(&c->state, kRequest, 100000000);  // 100 ms
-    if (state.load(std::memory_order_acquire) != kDone && holderGone()) {
+  if (spin) {
+    const auto spinUntil = std::chrono::steady_clock::now() + kSpinFor;
+    for (int spins = 0; state.load(std::memory_order_acquire) != kDone; ++spins) {
+      CpuRelax();
+      if ((spins & 63) == 63 && std::chrono::steady_clock::now() >= spinUntil) break;
+    }
+    slow[op] = state.load(std::memory_order_acquire) != kDone;
+  }
+  for (;;) {
+    uint32_t expected = kRequest;
+    // Tell the holder we sleep; if it answered meanwhile, there is no need.
+    if (!state.compare_exchange_strong(expected, kWaiting, std::memory_order_acq_rel) && expected == kDone) break;
+    FutexWait(&c->state, kWaiting, 100000000);  // 100 ms
+    if (state.load(std::memory_order_acquire) == kDone) break;
+    if (holderGone()) {
       // The holder is gone: the call fails like a refused one.
       state.store(kIdle, std::memory_order_release);
       regs.set_ax(0);

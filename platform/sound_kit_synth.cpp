@@ -1,5 +1,7 @@
 #include "platform/sound_kit_synth.h"
 
+#include "platform/host_modules.h"
+
 #include <fluidsynth.h>
 
 #include <map>
@@ -85,9 +87,9 @@ std::shared_ptr<SoundKitSynth> Create(int rate) {
   return std::make_shared<FluidSoundKitSynth>(settings, synth);
 }
 
-}  // namespace
-
-std::shared_ptr<SoundKitSynth> OpenSoundKitSynth(int rate) {
+// The SoundFont is loaded once per process and rate; later calls hand out
+// the same synthesizer, reset.
+std::shared_ptr<SoundKitSynth> SharedSynth(int rate) {
   static std::mutex lock;
   static std::map<int, std::shared_ptr<SoundKitSynth>> synths;
   std::lock_guard<std::mutex> hold(lock);
@@ -96,5 +98,9 @@ std::shared_ptr<SoundKitSynth> OpenSoundKitSynth(int rate) {
   if (it->second) it->second->Reset();
   return it->second;
 }
+
+}  // namespace
+
+extern "C" void kdz_synth_open(int rate, std::shared_ptr<SoundKitSynth>* out) { *out = SharedSynth(rate); }
 
 }  // namespace pc

@@ -1,6 +1,7 @@
 // The kit's General MIDI synthesizer: FluidSynth with the General MIDI
 // SoundFont of the host's sound fonts folder.
 #pragma once
+#include <future>
 #include <memory>
 
 #include "platform/sound_kit_midi.h"
@@ -15,5 +16,11 @@ extern const char* const kSoundKitSoundFont;
 // The SoundFont is loaded once per process and rate; later calls hand out the
 // same synthesizer, reset.
 std::shared_ptr<SoundKitSynth> OpenSoundKitSynth(int rate);
+
+// The same, loaded on a thread of its own: the first call for a rate starts
+// the load and returns at once; every call returns the one future of that
+// rate (the synthesizer is reset when the kit takes it). A launcher calls
+// it at its start so that the SoundFont is ready by the time a game asks.
+std::shared_future<std::shared_ptr<SoundKitSynth>> LoadSoundKitSynthInBackground(int rate);
 
 }  // namespace pc

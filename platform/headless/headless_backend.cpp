@@ -65,10 +65,13 @@ class HeadlessBackend final : public Backend {
   bool HasStick() const override { return config_.stick; }
   bool PrefersRealTime() const override { return false; }
 
+  // Pictures are hashed only for someone who asked: the frame file or a
+  // test's frame list. Screenshots render the machine's copy of the last
+  // picture when they are taken.
   void Present(const Picture& picture) override {
-    RenderPicture(picture, shown_);
-    uint64_t hash = HashImage(shown_);
-    frameLog_.push_back({picture.time, hash});
+    if (!frames_ && !config_.recordFrames) return;
+    uint64_t hash = HashPicture(picture);
+    if (config_.recordFrames) frameLog_.push_back({picture.time, hash});
     if (frames_) {
       std::fprintf(frames_, "%" PRIu64 " %016" PRIx64 "\n", TicksOf(picture.time), hash);
       std::fflush(frames_);  // kept even when the run is cut short
@@ -89,7 +92,7 @@ class HeadlessBackend final : public Backend {
           break;
         case Event::kFire: sink.StickButton(e.a, e.b != 0); break;
         case Event::kShot:
-          if (!Shot(e.path.c_str())) std::fprintf(stderr, "kdz: cannot write %s\n", e.path.c_str());
+          if (!Shot(e.path.c_str(), detail::LastShownPicture())) std::fprintf(stderr, "kdz: cannot write %s\n", e.path.c_str());
           break;
         case Event::kClose:
           // Like closing the window: the program ends here, the machine is
@@ -105,9 +108,8 @@ class HeadlessBackend final : public Backend {
   // nobody listening.
   void KeepTextScreen(const Picture& picture) override {
     if (closed_) return;
-    RenderPicture(picture, shown_);
     for (const Event& e : events_) {
-      if (e.kind == Event::kShot && !Shot(e.path.c_str())) std::fprintf(stderr, "kdz: cannot write %s\n", e.path.c_str());
+      if (e.kind == Event::kShot && !Shot(e.path.c_str(), picture)) std::fprintf(stderr, "kdz: cannot write %s\n", e.path.c_str());
       const bool keyPress = e.kind == Event::kByte && e.a < 0x80 && e.a != 0xE0;
       if (keyPress || (e.kind == Event::kButtons && e.a != 0) || e.kind == Event::kClose) break;
     }
@@ -132,13 +134,10 @@ class HeadlessBackend final : public Backend {
 
   bool Load(const std::string& text, std::string* error);
 
-  bool Shot(const char* path) const {
-    if (shown_.rgb.empty()) {
-      RgbImage now;
-      RenderPicture(detail::CurrentPicture(), now);
-      return WritePng(path, now);
-    }
-    return WritePng(path, shown_);
+  bool Shot(const char* path, const Picture& picture) const {
+    RgbImage image;
+    RenderPicture(picture, image);
+    return WritePng(path, image);
   }
 
   const std::vector<headless::FrameRecord>& FrameLog() const { return frameLog_; }
@@ -153,7 +152,6 @@ class HeadlessBackend final : public Backend {
   FILE* frames_ = nullptr;
   std::vector<Event> events_;
   uint64_t next_ = 0;
-  RgbImage shown_;
   std::vector<headless::FrameRecord> frameLog_;
   bool closed_ = false;  // a scripted close ended the program
 };
@@ -302,12 +300,16 @@ void SetStickPresent(bool present) {
   if (Active()) Active()->Config().stick = present;
 }
 
+void RecordFrames(bool on) {
+  if (Active()) Active()->Config().recordFrames = on;
+}
+
 const std::vector<FrameRecord>& Frames() {
   static const std::vector<FrameRecord> none;
   return Active() ? Active()->FrameLog() : none;
 }
 
-bool SaveScreenshot(const char* path) { return Active() && Active()->Shot(path); }
+bool SaveScreenshot(const char* path) { return Active() && Active()->Shot(path, detail::LastShownPicture()); }
 
 void RunUntil(uint64_t until) {
   while (MachineRunning() && Now() < until) {

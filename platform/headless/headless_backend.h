@@ -19,6 +19,7 @@ struct HeadlessConfig {
   std::string framesPath;
   bool pointer = true;
   bool stick = false;
+  bool recordFrames = false;  // keep every picture's hash for headless::Frames()
 };
 
 HeadlessConfig HeadlessConfigFromEnvironment();

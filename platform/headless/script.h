@@ -63,9 +63,12 @@ void SetStickPresent(bool present);
 
 struct FrameRecord {
   uint64_t time;   // machine time of the presentation, ns
-  uint64_t hash;   // HashImage of what was shown
+  uint64_t hash;   // HashPicture of what was shown
 };
-// Every picture presented since the machine started.
+// Whether the running machine keeps a record of every picture it presents
+// from now on (off at the start: pictures are hashed only when asked for).
+void RecordFrames(bool on);
+// Every picture presented while recording was on.
 const std::vector<FrameRecord>& Frames();
 // Writes what the display shows now as PNG.
 bool SaveScreenshot(const char* path);

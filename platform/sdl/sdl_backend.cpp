@@ -1,6 +1,10 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <poll.h>
+#include <unistd.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/host_modules.h"
 #include "platform/render.h"
 
 namespace pc {
@@ -22,6 +27,62 @@ uint64_t HostNs() {
                       std::chrono::steady_clock::now().time_since_epoch())
                       .count());
 }
+
+// The host's event source where it can be waited on directly: the X
+// server's connection. One wait with a nanosecond bound covers both the
+// machine's next event and the host's input, and events are fetched only
+// when the connection or SDL's own queue has some.
+class HostEvents {
+ public:
+  void Open(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11 && info.info.x11.display) {
+      display_ = info.info.x11.display;
+      fd_ = ConnectionNumber(display_);
+    }
+#else
+    (void)window;
+#endif
+  }
+  bool Direct() const { return fd_ >= 0; }
+  // Something for SDL to fetch: bytes from the server, events Xlib read
+  // ahead, or events in SDL's queue (from its other threads and signals).
+  bool Pending() const {
+    if (fd_ < 0) return true;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (QLength(display_) > 0) return true;
+#endif
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, 0) > 0) return true;
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+  }
+  // Sleeps at most ns, returning early when the server has something.
+  // SDL turns a termination signal into its quit event only as it pumps:
+  // it pumps at least every so often, whatever the server says.
+  bool PumpDue() {
+    const uint64_t now = HostNs();
+    if (now - lastPump_ < kPumpAtLeastNs) return false;
+    lastPump_ = now;
+    return true;
+  }
+  void Pumped() { lastPump_ = HostNs(); }
+  void Wait(uint64_t ns) const {
+    if (Pending()) return;
+    timespec t{time_t(ns / 1000000000ull), long(ns % 1000000000ull)};
+    pollfd p{fd_, POLLIN, 0};
+    ppoll(&p, 1, &t, nullptr);
+  }
+
+ private:
+  static constexpr uint64_t kPumpAtLeastNs = 50000000;
+  int fd_ = -1;
+  uint64_t lastPump_ = 0;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* display_ = nullptr;
+#endif
+};
 
 class SdlBackend final : public Backend {
  public:
@@ -54,8 +115,18 @@ class SdlBackend final : public Backend {
       why_ = SDL_GetError();
       return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    // Without a GPU a "hardware" renderer is a software GL stack, which
+    // costs far more memory and time than SDL's own software renderer.
+    if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && !HostHasGpu()) {
+      // The window's own surface, not a GL texture (SDL would load the GL
+      // stack just to find out whether it is accelerated).
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (!renderer_) {
       why_ = SDL_GetError();
       return false;
@@ -69,6 +140,7 @@ class SdlBackend final : public Backend {
       refreshNs_ = 1000000000ull / uint64_t(mode.refresh_rate);
     }
     for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenStick(i);
+    events_.Open(window_);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderPresent(renderer_);
@@ -95,27 +167,23 @@ class SdlBackend final : public Backend {
   bool PrefersRealTime() const override { return true; }
 
   void Present(const Picture& picture) override {
-    // Keep what the picture is made of; it is turned into pixels only when
-    // it is drawn, at most once per host refresh.
+    // The picture's bytes stay as they are until the next one; it is turned
+    // into pixels only when it is drawn, at most once per host refresh.
     shown_ = picture;
-    if (picture.pixels) {
-      pixels_.assign(picture.pixels, picture.pixels + 64000);
-      shown_.pixels = pixels_.data();
-    }
-    if (picture.text) {
-      text_.assign(picture.text, picture.text + 4000);
-      shown_.text = text_.data();
-    }
-    std::memcpy(dac_, picture.dac, sizeof dac_);
-    shown_.dac = dac_;
     pending_ = true;
     Draw(false);
   }
 
   void Poll(uint64_t now, InputSink& sink) override {
     (void)now;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) Handle(e, sink);
+    // A stick is read by SDL as it pumps, so with one open SDL is asked
+    // every time; otherwise only when the host has something.
+    if (controller_ || joystick_ || events_.Pending() || events_.PumpDue()) {
+      events_.Pumped();
+      SDL_PumpEvents();
+      SDL_Event e;
+      while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Handle(e, sink);
+    }
     if (pending_) Draw(false);
   }
 
@@ -154,6 +222,10 @@ class SdlBackend final : public Backend {
         ns = std::min(ns, due - host);
       }
     }
+    if (events_.Direct()) {
+      events_.Wait(std::min<uint64_t>(ns, 1000000000ull));
+      return;
+    }
     uint32_t ms = uint32_t(std::min<uint64_t>(ns / 1000000ull, 1000));
     if (ms > 0) {
       SDL_WaitEventTimeout(nullptr, int(ms));
@@ -167,32 +239,31 @@ class SdlBackend final : public Backend {
   void Draw(bool force) {
     uint64_t host = HostNs();
     if (!force && host - lastDraw_ < refreshNs_) return;
-    if (pending_) RenderPicture(shown_, image_);
-    if (image_.rgb.empty()) return;
+    if (pending_ && !Convert()) return;
+    if (!source_) return;
     pending_ = false;
     lastDraw_ = host;
-    if (!source_ || sourceW_ != image_.width || sourceH_ != image_.height) {
-      if (source_) SDL_DestroyTexture(source_);
-      source_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, image_.width,
-                                  image_.height);
-      if (!source_) return;
-      SDL_SetTextureScaleMode(source_, SDL_ScaleModeNearest);
-      sourceW_ = image_.width;
-      sourceH_ = image_.height;
-    }
-    SDL_UpdateTexture(source_, nullptr, image_.rgb.data(), image_.width * 3);
     SDL_Rect dst = Target();
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    if (software_) {
+      // One nearest-pixel copy: the sharp picture without a second pass,
+      // over the whole output as it is now.
+      SDL_RenderSetViewport(renderer_, nullptr);
+      SDL_RenderClear(renderer_);
+      SDL_RenderCopy(renderer_, source_, nullptr, &dst);
+      SDL_RenderPresent(renderer_);
+      return;
+    }
     // Nearest to the largest integer multiple that fits, then linear.
     int kx = std::max(1, dst.w / sourceW_), ky = std::max(1, dst.h / sourceH_);
     if (!sharp_ || sharpW_ != sourceW_ * kx || sharpH_ != sourceH_ * ky) {
       if (sharp_) SDL_DestroyTexture(sharp_);
-      sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, sourceW_ * kx,
+      sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, sourceW_ * kx,
                                  sourceH_ * ky);
       sharpW_ = sourceW_ * kx;
       sharpH_ = sourceH_ * ky;
       if (sharp_) SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     if (sharp_ && SDL_SetRenderTarget(renderer_, sharp_) == 0) {
       SDL_RenderCopy(renderer_, source_, nullptr, nullptr);
       SDL_SetRenderTarget(renderer_, nullptr);
@@ -207,6 +278,57 @@ class SdlBackend final : public Backend {
       SDL_RenderCopy(renderer_, source_, nullptr, &dst);
     }
     SDL_RenderPresent(renderer_);
+  }
+
+  // The picture into the streaming texture: mode 13h straight through the
+  // DAC, a 32-bit word a pixel; text modes through the text renderer.
+  bool Convert() {
+    const bool graphics = shown_.pixels != nullptr;
+    const int w = graphics ? 320 : 640, h = 200;
+    if (!source_ || sourceW_ != w || sourceH_ != h) {
+      if (source_) SDL_DestroyTexture(source_);
+      source_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+      if (!source_) return false;
+      SDL_SetTextureScaleMode(source_, SDL_ScaleModeNearest);
+      sourceW_ = w;
+      sourceH_ = h;
+    }
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(source_, nullptr, &locked, &pitch) != 0) return false;
+    auto* rows = static_cast<uint8_t*>(locked);
+    if (graphics) {
+      uint32_t lut[256];
+      for (int i = 0; i < 256; ++i) {
+        const uint8_t* c = shown_.dac + i * 3;
+        lut[i] = 0xFF000000u | uint32_t(Scale6(c[0])) << 16 | uint32_t(Scale6(c[1])) << 8 | Scale6(c[2]);
+      }
+      for (int y = 0; y < h; ++y) {
+        auto* out = reinterpret_cast<uint32_t*>(rows + y * pitch);
+        const uint8_t* in = shown_.pixels + y * 320;
+        for (int x = 0; x < 320; ++x) out[x] = lut[in[x]];
+      }
+    } else {
+      RenderPicture(shown_, image_);
+      for (int y = 0; y < h; ++y) {
+        auto* out = reinterpret_cast<uint32_t*>(rows + y * pitch);
+        const uint8_t* in = image_.rgb.data() + size_t(y) * w * 3;
+        for (int x = 0; x < w; ++x) out[x] = 0xFF000000u | uint32_t(in[x * 3]) << 16 | uint32_t(in[x * 3 + 1]) << 8 | in[x * 3 + 2];
+      }
+    }
+    SDL_UnlockTexture(source_);
+    return true;
+  }
+
+  static uint8_t Scale6(uint8_t v) { return uint8_t((v & 63) << 2 | (v & 63) >> 4); }
+
+  // A GPU the window could draw with: a DRI device. Without one, SDL's
+  // "accelerated" renderers run on a software GL stack.
+  static bool HostHasGpu() {
+    for (const char* node : {"/dev/dri/renderD128", "/dev/dri/card0", "/dev/dri/card1", "/dev/nvidia0"}) {
+      if (access(node, F_OK) == 0) return true;
+    }
+    return false;
   }
 
   // Whether the window's event may have changed what the picture must fit.
@@ -400,12 +522,12 @@ class SdlBackend final : public Backend {
   int sourceW_ = 0, sourceH_ = 0, sharpW_ = 0, sharpH_ = 0;
   SDL_GameController* controller_ = nullptr;
   SDL_Joystick* joystick_ = nullptr;
+  HostEvents events_;
   Picture shown_;
-  std::vector<uint8_t> pixels_, text_;
-  uint8_t dac_[768] = {};
   RgbImage image_;
   bool pending_ = false;
   bool fullscreen_ = false;
+  bool software_ = false;
   int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
   bool closed_ = false;  // the player closed the window
   bool swallowEnter_ = false;
@@ -416,13 +538,15 @@ class SdlBackend final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeSdlBackend(const char* title, std::string* why) {
-  auto backend = std::make_unique<SdlBackend>();
+}  // namespace pc
+
+// The module's entry point: the window titled `title`, or null with the
+// reason in *why.
+extern "C" pc::Backend* kdz_window_make_backend(const char* title, std::string* why) {
+  auto backend = std::make_unique<pc::SdlBackend>();
   if (!backend->Open(title)) {
     if (why) *why = backend->Why();
     return nullptr;
   }
-  return backend;
+  return backend.release();
 }
-
-}  // namespace pc

@@ -20,7 +20,12 @@ namespace {
 constexpr size_t kPage = 64000;
 
 void FillBackground(std::vector<uint8_t>& page) {
-  for (size_t i = 0; i < page.size(); ++i) page[i] = static_cast<uint8_t>(0x40 + (i * 7) % 97);
+  static const std::vector<uint8_t> background = [] {
+    std::vector<uint8_t> b(kPage);
+    for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(0x40 + (i * 7) % 97);
+    return b;
+  }();
+  page.assign(background.begin(), background.end());
 }
 
 class FrameDrawing : public ::testing::Test {
@@ -68,6 +73,29 @@ class FrameDrawing : public ::testing::Test {
     ASSERT_EQ(std::memcmp(byRoutine.data(), byBlit.data(), kPage), 0) << w << "x" << h << " at " << x << "," << y;
   }
 
+  // Frame k of a crossing the page's edges at (x, y): DrawClipped draws
+  // what the keyed blit draws, or declines (opaque frames) and draws nothing.
+  void ExpectClippedSameAsBlit(const Animation* a, int32_t k, int32_t x, int32_t y, bool opaque) {
+    const Frame* frame = a->frames[k];
+    std::vector<uint8_t> byRoutine(kPage), byBlit(kPage);
+    FillBackground(byRoutine);
+    FillBackground(byBlit);
+    const bool drawn = frame->routine->DrawClipped(frame->pixels, a->width, a->height, byRoutine.data(), x, y);
+    EXPECT_EQ(drawn, !opaque) << "id " << a->id;
+    DrawTarget = byBlit.data();
+    if (drawn) BlitKeyedAt(frame->pixels, x, y, a->width, a->height, 0);
+    ASSERT_EQ(std::memcmp(byRoutine.data(), byBlit.data(), kPage), 0)
+        << "id " << a->id << " frame " << k << " at " << x << "," << y;
+  }
+  // Every way a w x h frame can cross the page's edges: half over each
+  // edge, over each corner, one pixel over, and wholly off the page.
+  static std::vector<std::pair<int32_t, int32_t>> EdgePositions(int32_t w, int32_t h) {
+    const int32_t mx = (320 - w) / 2, my = (200 - h) / 2;
+    return {{-w / 2, my},       {320 - w / 2, my},  {mx, -h / 2},      {mx, 200 - h / 2}, {-1, -1},
+            {320 - w + 1, 200 - h + 1}, {-w + 1, 200 - 1}, {320 - 1, -h + 1}, {-w, 0},           {320, 0},
+            {0, 200},           {0, -h},            {-100000, 5},      {5, 100000}};
+  }
+
   std::vector<uint8_t> buffer_;
   std::vector<std::unique_ptr<Animation>> animations_;
 };
@@ -105,6 +133,7 @@ TEST_F(FrameDrawing, EveryFrameOfEveryIdDrawsLikeTheBlit) {
         ExpectSameAsBlit(a, k, 320 - d.width, 180 - d.height, opaque);
         ExpectSameAsBlit(a, k, (320 - d.width) / 2, (180 - d.height) / 3, opaque);
       }
+      for (const auto& [x, y] : EdgePositions(d.width, d.height)) ExpectClippedSameAsBlit(a, k, x, y, opaque);
     }
   }
   EXPECT_EQ(OwnFrameRoutineCount(), ownBefore);
@@ -208,6 +237,17 @@ TEST_F(FrameDrawing, IdsOutsideTheTableBuildNothing) {
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->frameCount, 4);
   EXPECT_EQ(made->width, 54);
+}
+
+TEST_F(FrameDrawing, ARoutineDeclinesToClipAFrameOfAnotherSize) {
+  Open(ImageArchiveBuilder::FromAnimationTable());
+  Animation* a = Build(4);
+  const FrameRoutine& routine = *a->frames[0]->routine;
+  std::vector<uint8_t> page(kPage, 0xEE);
+  EXPECT_FALSE(routine.DrawClipped(a->frames[0]->pixels, a->width - 1, a->height, page.data(), -3, 0));
+  EXPECT_FALSE(routine.DrawClipped(a->frames[0]->pixels, a->width, a->height + 1, page.data(), -3, 0));
+  EXPECT_TRUE(std::all_of(page.begin(), page.end(), [](uint8_t b) { return b == 0xEE; }));
+  EXPECT_TRUE(routine.DrawClipped(a->frames[0]->pixels, a->width, a->height, page.data(), -3, 0));
 }
 
 TEST_F(FrameDrawing, FramesLoadedAtAnotherSizeAreLeftToTheBlit) {

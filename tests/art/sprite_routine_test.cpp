@@ -129,3 +129,75 @@ TEST(SpriteRoutineDraw, CalledWithoutArgumentsItUsesTheTwoGlobalsAndKeepsThem) {
   EXPECT_EQ(page[1001], 0);
   EXPECT_EQ(page[1320], 0);
 }
+
+namespace {
+
+// What a routine writes by definition: its runs' bytes from the frame, one
+// byte at a time, onto the page where they fall on it.
+std::vector<uint8_t> RunByRun(const SpriteRoutine& routine, const std::vector<uint8_t>& pixels, int32_t x,
+                              int32_t y) {
+  std::vector<uint8_t> page(kPage, 0x5A);
+  for (const FrameRun& run : routine.Runs()) {
+    for (uint32_t i = 0; i < run.length; ++i) {
+      const int32_t row = int32_t((run.destination + i) / 320), column = int32_t((run.destination + i) % 320);
+      if (x + column >= 0 && x + column < 320 && y + row >= 0 && y + row < 200) {
+        page[size_t((y + row) * 320 + x + column)] = pixels[run.source + i];
+      }
+    }
+  }
+  return page;
+}
+
+// A w x h layout of many short runs, some rows empty, some whole, coloured
+// 1 to 255 (a simple generator, the same every run).
+std::vector<uint8_t> ScatteredBlock(int32_t w, int32_t h, uint32_t seed) {
+  std::vector<uint8_t> block(size_t(w) * size_t(h), 0);
+  uint32_t v = seed * 2654435761u + 1;
+  auto next = [&v] { return v = v * 1664525u + 1013904223u, v >> 8; };
+  for (int32_t row = 0; row < h; ++row) {
+    const uint32_t kind = next() % 6;
+    for (int32_t col = 0; col < w; ++col) {
+      const bool opaque = kind == 1 || (kind != 0 && next() % 10 < 6);
+      if (opaque) block[size_t(row * w + col)] = uint8_t(1 + next() % 255);
+    }
+  }
+  return block;
+}
+
+}  // namespace
+
+TEST(SpriteRoutineDraw, RowsOfManyRunsWriteExactlyTheirRunsInAndAcrossThePage) {
+  // Every width up to 48 covers spans drawn in pieces of 4, 8 and 16 bytes
+  // with an overlapping last piece, and rows of one run and of many.
+  for (int32_t w = 1; w <= 48; ++w) {
+    const int32_t h = 1 + w % 7;
+    const auto pixels = ScatteredBlock(w, h, uint32_t(w));
+    SpriteRoutine routine(2, 0, w, h);
+    routine.Build(pixels.data());
+    EXPECT_EQ(ByRoutine(routine, pixels, 100, 50), KeyedBlit(pixels, w, h, 100, 50)) << w << "x" << h;
+    // Cut at every column on both side edges and at rows on top and bottom.
+    for (int32_t cut = 0; cut <= w; ++cut) {
+      for (const auto& [x, y] : {std::pair{-cut, 60}, std::pair{320 - cut, 60}, std::pair{150, -cut % (h + 1)},
+                                 std::pair{150, 200 - cut % (h + 1)}}) {
+        std::vector<uint8_t> page(kPage, 0x5A);
+        ASSERT_TRUE(routine.DrawClipped(pixels.data(), w, h, page.data(), x, y));
+        ASSERT_EQ(page, KeyedBlit(pixels, w, h, x, y)) << w << "x" << h << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(SpriteRoutineDraw, ARoutineWritesItsRunsWhateverTheFrameHoldsThere) {
+  // A frame with zeros inside the routine's runs and colours between them:
+  // the runs' bytes are written, zeros included, and nothing between them.
+  const int32_t w = 40, h = 3;
+  const auto layout = ScatteredBlock(w, h, 7);
+  SpriteRoutine routine(3, 0, w, h);
+  routine.Build(layout.data());
+  std::vector<uint8_t> other(layout.size());
+  for (size_t i = 0; i < other.size(); ++i) other[i] = i % 3 == 0 ? 0 : uint8_t(200 + i % 50);
+  EXPECT_EQ(ByRoutine(routine, other, 7, 9), RunByRun(routine, other, 7, 9));
+  std::vector<uint8_t> page(kPage, 0x5A);
+  ASSERT_TRUE(routine.DrawClipped(other.data(), w, h, page.data(), -13, 198));
+  EXPECT_EQ(page, RunByRun(routine, other, -13, 198));
+}

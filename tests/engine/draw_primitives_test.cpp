@@ -208,12 +208,13 @@ TEST_F(DrawPrimitivesTest, ClippedRoutinesMatchAPixelModel) {
     return lo + int32_t((seed >> 8) % uint32_t(hi - lo + 1));
   };
   std::vector<uint8_t> source(400 * 400);
-  for (size_t i = 0; i < source.size(); ++i) source[i] = uint8_t((i * 31) % 7);  // 0 is the key
+  for (size_t i = 0; i < source.size(); ++i) source[i] = uint8_t((i * 31) % 7);  // colours 0-6, the key among them
   std::vector<uint8_t> model(kPageBytes);
   for (int round = 0; round < 600; ++round) {
     const int32_t x = next(-450, 700), y = next(-450, 500);
     const int32_t w = next(1, 400), h = next(1, 400);
     const int kind = round % 3;  // fill, keyed, opaque
+    const uint8_t key = uint8_t(round % 4 == 1 ? 0 : round % 7);  // mostly 0, each source colour too
     for (int i = 0; i < kPageBytes; ++i) DrawTarget[i] = model[i] = uint8_t(i % 251);
     int64_t advance = 0;
     const bool visible = x + w - 1 >= 0 && y + h - 1 >= 0 && x <= 319 && y <= 199;
@@ -223,7 +224,7 @@ TEST_F(DrawPrimitivesTest, ClippedRoutinesMatchAPixelModel) {
         if (px < 0 || px > 319 || py < 0 || py > 199) continue;
         const uint8_t s = source[size_t(r) * w + c];
         if (kind == 0) model[py * 320 + px] = 200;
-        if (kind == 1 && s != 0) model[py * 320 + px] = s;
+        if (kind == 1 && s != key) model[py * 320 + px] = s;
         if (kind == 2) model[py * 320 + px] = s;
       }
     }
@@ -234,7 +235,7 @@ TEST_F(DrawPrimitivesTest, ClippedRoutinesMatchAPixelModel) {
     GraphicsParams.width = w;
     GraphicsParams.height = h;
     GraphicsParams.pixels = source.data();
-    GraphicsParams.colour = kind == 0 ? 200 : 0;
+    GraphicsParams.colour = kind == 0 ? 200 : key;
     if (kind == 0) FillRect();
     if (kind == 1) BlitKeyed();
     if (kind == 2) BlitOpaque();

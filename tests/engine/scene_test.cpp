@@ -2,6 +2,8 @@
 // hidden actors, the heroine's idle counter and the draw pass's two ways.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <vector>
 
 #include "engine/draw_primitives.h"
@@ -216,7 +218,18 @@ class RecordingRoutine : public FrameRoutine {
   void Draw(const uint8_t* source, uint8_t* target) const override {
     calls.push_back({source, target});
   }
+  bool DrawClipped(const uint8_t*, int32_t width, int32_t height, uint8_t* page, int32_t x,
+                   int32_t y) const override {
+    clipped.push_back({x, y, width, height, page});
+    return clips;
+  }
+  struct Clipped {
+    int32_t x, y, width, height;
+    uint8_t* page;
+  };
   mutable std::vector<std::pair<const uint8_t*, uint8_t*>> calls;
+  mutable std::vector<Clipped> clipped;
+  bool clips = false;  // whether DrawClipped says it drew
 };
 
 struct DrawCase {
@@ -245,12 +258,26 @@ TEST(SceneDrawTest, RoutineInsidePlayAreaKeyedBlitOtherwise) {
       EXPECT_EQ(routine.calls[0].first, a->GetAnimation()->frames[0]->pixels);
       EXPECT_EQ(routine.calls[0].second, page.data() + c.y * 320 + c.x);
       EXPECT_EQ(SpriteTarget, page.data() + c.y * 320 + c.x);
+      EXPECT_TRUE(routine.clipped.empty());
     } else {
       EXPECT_TRUE(routine.calls.empty()) << c.x << "," << c.y;
-      // The keyed blit drew the visible part of the frame (colour 1).
+      // The routine was asked to clip the frame onto the page; it declined,
+      // so the keyed blit drew the visible part of the frame (colour 1).
+      ASSERT_EQ(routine.clipped.size(), 1u) << c.x << "," << c.y;
+      EXPECT_EQ(routine.clipped[0].x, c.x);
+      EXPECT_EQ(routine.clipped[0].y, c.y);
+      EXPECT_EQ(routine.clipped[0].width, 20);
+      EXPECT_EQ(routine.clipped[0].height, 20);
+      EXPECT_EQ(routine.clipped[0].page, page.data());
       const int32_t px = c.x < 0 ? 0 : c.x;
       const int32_t py = c.y < 0 ? 0 : c.y;
       EXPECT_EQ(page[static_cast<size_t>(py * 320 + px)], 1) << c.x << "," << c.y;
+      // A routine that clips draws it alone.
+      routine.clips = true;
+      std::fill(page.begin(), page.end(), 0);
+      f.scene->Draw();
+      EXPECT_EQ(routine.clipped.size(), 2u);
+      EXPECT_TRUE(std::all_of(page.begin(), page.end(), [](uint8_t b) { return b == 0; }));
     }
     DrawTarget = nullptr;
   }

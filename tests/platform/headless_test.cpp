@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <cmath>
 #include <limits>
 #include <cstdio>
@@ -43,6 +44,7 @@ void SetMode(uint8_t mode) {
 // `frames` frames of 6 ticks each.
 std::vector<pc::headless::FrameRecord> RunScript(const std::string& script, const char* shot = nullptr) {
   pc::StartMachine({});
+  pc::headless::RecordFrames(true);
   g_ticks = 0;
   g_lastScan = -1;
   pc::SetVect(8, Tick);
@@ -102,6 +104,7 @@ TEST(HeadlessTest, EnvironmentNamesScriptAndFrameFile) {
   pc::StartMachine({});
   unsetenv("KDZ_SCRIPT");
   unsetenv("KDZ_FRAMES");
+  pc::headless::RecordFrames(true);
   pc::SetVect(9, Keyboard);
   g_lastScan = -1;
   SetMode(0x13);
@@ -127,6 +130,71 @@ TEST(HeadlessTest, EnvironmentNamesScriptAndFrameFile) {
   EXPECT_EQ(lines, 3u);  // one picture per change of video memory
   std::remove(script.c_str());
   std::remove(frames.c_str());
+}
+
+void SetDac(uint8_t index, uint8_t r, uint8_t g, uint8_t b) {
+  pc::Out(0x3C8, index);
+  pc::Out(0x3C9, r);
+  pc::Out(0x3C9, g);
+  pc::Out(0x3C9, b);
+}
+
+// A picture is one of the machine's refreshes: whatever changed in video
+// memory or the DAC since the last one shows as one new picture at the
+// refresh, whether the page, the palette or both changed, and a refresh
+// that finds nothing new shows nothing. Equal pictures hash equal.
+TEST(HeadlessTest, PicturesFollowThePageAndThePalette) {
+  pc::StartMachine({});
+  pc::headless::RecordFrames(true);
+  SetMode(0x13);
+  uint8_t* video = pc::Linear(pc::kVideoMemory);
+  pc::headless::RunTicks(2);
+  const size_t start = pc::headless::Frames().size();
+  ASSERT_GE(start, 1u);
+  uint8_t before[2][3];
+  for (int e = 0; e < 2; ++e) {
+    pc::Out(0x3C7, e == 0 ? 200 : 255);
+    for (uint8_t& c : before[e]) c = pc::In(0x3C9);
+  }
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool newPicture;
+  };
+  const Step steps[] = {
+      {"a pixel", [&] { video[320 * 100 + 7] = 9; }, true},
+      {"nothing", [] {}, false},
+      {"the same byte again", [&] { video[320 * 100 + 7] = 9; }, false},
+      {"one DAC component", [] { SetDac(200, 1, 2, 3); }, true},
+      {"the same DAC entry again", [] { SetDac(200, 1, 2, 3); }, false},
+      {"the last pixel", [&] { video[63999] = 4; }, true},
+      {"both back", [&] { video[320 * 100 + 7] = 0; video[63999] = 0; }, true},
+      {"an unused DAC entry", [] { SetDac(255, 63, 0, 0); }, true},
+  };
+  size_t expected = start;
+  for (const Step& step : steps) {
+    step.change();
+    pc::headless::RunTicks(2);  // at least one refresh
+    expected += step.newPicture ? 1 : 0;
+    EXPECT_EQ(pc::headless::Frames().size(), expected) << step.what;
+  }
+  const std::vector<pc::headless::FrameRecord> f = pc::headless::Frames();
+  ASSERT_EQ(f.size(), start + 5);
+  // The pixel alone, the palette on top, the other pixel, both pixels back
+  // (the first picture with the new palette), the last palette entry.
+  EXPECT_NE(f[start].hash, f[start - 1].hash);
+  EXPECT_NE(f[start + 1].hash, f[start].hash);
+  EXPECT_NE(f[start + 2].hash, f[start + 1].hash);
+  EXPECT_NE(f[start + 3].hash, f[start + 2].hash);
+  EXPECT_NE(f[start + 4].hash, f[start + 3].hash);
+  // The same picture again hashes as it did: with the two palette entries
+  // back as well, the first picture's hash comes back.
+  SetDac(200, before[0][0], before[0][1], before[0][2]);
+  SetDac(255, before[1][0], before[1][1], before[1][2]);
+  pc::headless::RunTicks(2);
+  ASSERT_EQ(pc::headless::Frames().size(), start + 6);
+  EXPECT_EQ(pc::headless::Frames().back().hash, f[start - 1].hash);
+  pc::StopMachine();
 }
 
 TEST(HeadlessTest, ScriptKeysArriveAtTheirTick) {
@@ -450,6 +518,40 @@ TEST(HeadlessTest, RealTimeClockSkipsALongStall) {
   // 1.2 s would be 168 ticks; the machine lags the host by half a second at most.
   EXPECT_LE(g_ticks, 72u);
   EXPECT_GE(g_ticks, 60u);
+  pc::StopMachine();
+}
+
+// In real time the machine wakes for what is due: with only the timer
+// running, once a tick; the refresh and its retrace wake it only while
+// the program watches the status port, and then the port's edges come at
+// their times.
+TEST(HeadlessTest, RealTimeWakesForTheRetraceOnlyWhileItIsWatched) {
+  pc::StartMachine({.realTime = true});
+  pc::SetVect(8, Tick);
+  pc::Out(0x43, 0x36);
+  pc::Out(0x40, 0x4A);
+  pc::Out(0x40, 0x21);
+  g_ticks = 0;
+  int idles = 0;
+  while (g_ticks < 28) {
+    pc::Idle();
+    ++idles;
+  }
+  // 28 ticks take 0.2 s, in which 14 refreshes start and end their retrace.
+  EXPECT_LE(idles, 34);
+  // Waiting for the retrace to begin, then to end, as a program does.
+  for (int frame = 0; frame < 5; ++frame) {
+    while (pc::In(0x3DA) & 0x08) {
+    }
+    while (!(pc::In(0x3DA) & 0x08)) {
+    }
+    const uint64_t begun = pc::Now();
+    const uint64_t refresh = begun * 70 / 1000000000ull;  // the refresh whose retrace it is
+    EXPECT_LT(begun - refresh * 1000000000ull / 70, 1430000u) << frame;
+    while (pc::In(0x3DA) & 0x08) {
+    }
+    EXPECT_GE(pc::Now(), refresh * 1000000000ull / 70 + 1430000u) << frame;
+  }
   pc::StopMachine();
 }
 

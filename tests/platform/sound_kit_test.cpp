@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <future>
 #include <cstring>
 
 #include "platform/machine.h"
@@ -389,6 +390,88 @@ TEST_F(SoundKitTest, ARepeatingSongStartsOverAndPauseHoldsIt) {
   EXPECT_EQ(kit_->MusicStatus(), 0);
 }
 
+// The SoundFont loads in the background: Init answers at once, and a song
+// asked for before the synthesizer is there counts as playing and starts,
+// from its beginning, on the first call that finds it ready.
+TEST_F(SoundKitTest, ASongAskedForBeforeTheSynthesizerIsReadyStartsWhenItIs) {
+  std::promise<std::shared_ptr<pc::SoundKitSynth>> loading;
+  int asked = 0;
+  kit_->SetSongsWaitForSynth(false);  // as in real time
+  kit_->SetSynthSource([&](int) {
+    ++asked;
+    return loading.get_future().share();
+  });
+  Init();
+  EXPECT_EQ(asked, 1);
+  auto song = Song({Track({NoteOn(0, 0, 60), NoteOn(96, 0, 62), NoteOff(96, 0, 62)})});
+  ASSERT_EQ(kit_->PlayMusic(song.data(), song.size(), 1), 1);
+  EXPECT_EQ(kit_->MusicStatus(), 1);
+  for (int i = 0; i < 100; ++i) kit_->Tick();  // beyond the second note's time
+  EXPECT_EQ(synth_->NoteOns(), 0);
+  EXPECT_EQ(kit_->musicPositionUs(), 0);
+  EXPECT_EQ(kit_->PauseMusic(true), 1);
+  EXPECT_EQ(kit_->MusicStatus(), 2);
+  EXPECT_EQ(kit_->PauseMusic(false), 1);
+  const int resets = synth_->resets;
+  loading.set_value(synth_);
+  kit_->Tick();  // finds it ready: the song starts with this tick
+  EXPECT_GT(synth_->resets, resets);
+  EXPECT_EQ(synth_->NoteOns(), 1);
+  for (int i = 1; i < 69; ++i) kit_->Tick();
+  EXPECT_EQ(synth_->NoteOns(), 1);
+  kit_->Tick();
+  kit_->Tick();
+  EXPECT_EQ(synth_->NoteOns(), 2);  // half a second after it started, not after it was asked for
+  EXPECT_EQ(kit_->MusicStatus(), 1);
+}
+
+// On the virtual clock the first tick of a waiting song waits for the
+// synthesizer, so the song sounds from the tick after it was asked for, as
+// if the synthesizer had been there all along. (A deferred load is never
+// ready by itself: it is made when the kit waits for it.)
+TEST_F(SoundKitTest, OnTheVirtualClockTheSongsFirstTickWaitsForTheSynthesizer) {
+  int made = 0;
+  kit_->SetSongsWaitForSynth(true);
+  kit_->SetSynthSource([&](int) {
+    return std::async(std::launch::deferred, [&]() -> std::shared_ptr<pc::SoundKitSynth> {
+             ++made;
+             return synth_;
+           }).share();
+  });
+  Init();
+  for (int i = 0; i < 5; ++i) kit_->Tick();  // no song: nothing waits
+  EXPECT_EQ(made, 0);
+  auto song = Song({Track({NoteOn(0, 0, 60), NoteOn(96, 0, 62), NoteOff(96, 0, 62)})});
+  ASSERT_EQ(kit_->PlayMusic(song.data(), song.size(), 1), 1);
+  EXPECT_EQ(made, 0);
+  kit_->Tick();
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(synth_->NoteOns(), 1);
+  for (int i = 1; i < 69; ++i) kit_->Tick();
+  EXPECT_EQ(synth_->NoteOns(), 1);
+  kit_->Tick();
+  kit_->Tick();
+  EXPECT_EQ(synth_->NoteOns(), 2);
+}
+
+// A song stopped, or replaced, while the synthesizer loads does not start
+// when it comes.
+TEST_F(SoundKitTest, ASongStoppedWhileTheSynthesizerLoadsStaysStopped) {
+  std::promise<std::shared_ptr<pc::SoundKitSynth>> loading;
+  kit_->SetSongsWaitForSynth(false);
+  kit_->SetSynthSource([&](int) { return loading.get_future().share(); });
+  Init();
+  auto song = Song({Track({NoteOn(0, 0, 60), NoteOff(96, 0, 60)})});
+  ASSERT_EQ(kit_->PlayMusic(song.data(), song.size(), 0), 1);
+  ASSERT_EQ(kit_->StopMusic(), 1);
+  EXPECT_EQ(kit_->MusicStatus(), 0);
+  EXPECT_EQ(kit_->PauseMusic(true), 0);
+  loading.set_value(synth_);
+  for (int i = 0; i < 10; ++i) kit_->Tick();
+  EXPECT_EQ(synth_->NoteOns(), 0);
+  EXPECT_EQ(kit_->MusicStatus(), 0);
+}
+
 TEST_F(SoundKitTest, ABadSongStopsTheOldOneAndPlaysNothing) {
   Init();
   auto song = Song({Track({NoteOn(0, 0, 60)})});
@@ -543,6 +626,7 @@ TEST(SoundKitSynthTest, ASongSoundsThroughTheSoundFontOnlyWhenTicked) {
     pc::SoundKitHardwareDescription d{};
     ASSERT_EQ(kit.Detect(Request(), d), 1);
     ASSERT_EQ(kit.Init(d, Settings()), 1);
+    kit.WaitForSynth();  // the SoundFont loads in the background
     kit.SetLevel(Op::SetMasterLevel, 255);
     kit.SetLevel(Op::SetMusicLevel, 255);
     auto song = Song({Track({{0, {0xC0, 0}}, NoteOn(0, 0, 60, 120), NoteOff(192, 0, 60)})});

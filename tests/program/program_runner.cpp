@@ -25,7 +25,7 @@ std::string ReadText(const fs::path& p) {
 
 // The child's environment: ours without the machine layer's variables,
 // then the headless backend on the virtual clock and the script.
-std::vector<std::string> ChildEnvironment(const fs::path& script) {
+std::vector<std::string> ChildEnvironment(const fs::path& script, const fs::path& frames) {
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     if (std::string(*e).rfind("KDZ_", 0) != 0) env.emplace_back(*e);
@@ -33,13 +33,14 @@ std::vector<std::string> ChildEnvironment(const fs::path& script) {
   env.emplace_back("KDZ_BACKEND=headless");
   env.emplace_back("KDZ_CLOCK=virtual");
   if (!script.empty()) env.emplace_back("KDZ_SCRIPT=" + script.string());
+  if (!frames.empty()) env.emplace_back("KDZ_FRAMES=" + frames.string());
   return env;
 }
 
 }  // namespace
 
 ProgramOutcome RunProgramIn(const fs::path& folder, const fs::path& program, const std::vector<std::string>& args,
-                            const fs::path& script, int seconds) {
+                            const fs::path& script, int seconds, const fs::path& frames) {
   ProgramOutcome run;
   const fs::path out = folder / "stdout.txt";
   const fs::path err = folder / "stderr.txt";
@@ -48,7 +49,7 @@ ProgramOutcome RunProgramIn(const fs::path& folder, const fs::path& program, con
   std::vector<char*> argv;
   for (auto& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
-  std::vector<std::string> env = ChildEnvironment(script);
+  std::vector<std::string> env = ChildEnvironment(script, frames);
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);

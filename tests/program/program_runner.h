@@ -15,7 +15,8 @@ struct ProgramOutcome {
 // Starts `program` with `args` in `folder` (its current directory), with
 // KDZ_SCRIPT set to `script` when that is not empty, and waits at most
 // `seconds` of real time for it to end; a program still running then is
-// killed and reported as a test failure.
+// killed and reported as a test failure. With `frames` given, the program
+// writes its frame file there (KDZ_FRAMES).
 ProgramOutcome RunProgramIn(const std::filesystem::path& folder, const std::filesystem::path& program,
                             const std::vector<std::string>& args, const std::filesystem::path& script,
-                            int seconds);
+                            int seconds, const std::filesystem::path& frames = {});

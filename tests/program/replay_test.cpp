@@ -47,8 +47,8 @@ class ReplayTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  ProgramOutcome Replay(const fs::path& script) {
-    return RunProgramIn(dir_, dir_ / "kdz", {kGameGuardWord}, script, 120);
+  ProgramOutcome Replay(const fs::path& script, const fs::path& frames = {}) {
+    return RunProgramIn(dir_, dir_ / "kdz", {kGameGuardWord}, script, 120, frames);
   }
 
   // Slot 1 of the records file, which the runs name and play.
@@ -64,8 +64,26 @@ class ReplayTest : public ::testing::Test {
   fs::path dir_;
 };
 
+// The ticks of the pictures of a run: the first word of each line of a
+// frame file, or of a list of ticks ('#' lines are notes).
+std::vector<long> PictureTicks(const fs::path& p) {
+  std::vector<long> ticks;
+  for (const std::string& line : ReadLines(p)) {
+    long tick = 0;
+    if (!line.empty() && line[0] != '#' && std::sscanf(line.c_str(), "%ld", &tick) == 1) ticks.push_back(tick);
+  }
+  return ticks;
+}
+
 TEST_F(ReplayTest, TheNewGameRunWinsEveryChallengeOnItsFirstAttempt) {
-  const ProgramOutcome run = Replay(kReplays / "new_game_run.txt");
+  const ProgramOutcome run = Replay(kReplays / "new_game_run.txt", dir_ / "frames.txt");
+  // Its pictures come at the ticks they always came at: every change of
+  // the page or the palette is one picture at the next refresh.
+  const std::vector<long> expected = PictureTicks(kReplays / "new_game_run.picture_ticks");
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(PictureTicks(dir_ / "frames.txt"), expected)
+      << "the run's pictures came at other ticks; after recording the run or its screens again, "
+         "scripts/record-picture-ticks records the new list";
   EXPECT_EQ(run.code, 0) << "9: the closing screens were not reached\n" << run.err;
   EXPECT_NE(run.out.find("ORDER YOUR COPY OF SHAREWARE TODAY!"), std::string::npos);
   EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
