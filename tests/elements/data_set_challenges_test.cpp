@@ -85,8 +85,9 @@ class DataSetChallengeTest : public PlayTest {
   }
 
 // The first challenge: the refill box beside her start, the stairs up to
-// the ledge, the guard who stands until she comes down its tall step, the
-// wall before the exit that only the pads lead past, the exit pad.
+// the ledge, the guard who stands until she walks on from the foot of the
+// tall step, the wall before the exit that only the pads lead past, the
+// exit pad.
 TEST_F(DataSetChallengeTest, FirstStepsTeachesTheRefillTheStepsAndThePads) {
   LOAD_OR_SKIP(49);
   SingleActor* guard = Actor(SlotOf(kTypeSentry1) + 1);
@@ -96,22 +97,25 @@ TEST_F(DataSetChallengeTest, FirstStepsTeachesTheRefillTheStepsAndThePads) {
   ASSERT_TRUE(HoldUntil({InputDown}, [&] { return weapons[0].GetCount() == 12; }, 30)) << "the box refills";
 
   ASSERT_TRUE(HoldUntil({InputRight}, [&] { return Heroine()->GetY() == 90; })) << "the steps lead up";
-  EXPECT_EQ(guard->GetState(), kGunkStanding) << "the guard waits while she is on the ledge";
-  ASSERT_TRUE(HoldUntil({InputRight}, [&] { return guard->GetState() != kGunkStanding; }));
-  EXPECT_GE(Heroine()->GetX(), 175) << "it wakes as she comes down the tall step";
+  ASSERT_TRUE(HoldUntil({InputRight}, [&] { return Heroine()->GetY() == 126; }, 60)) << "down the tall step";
   ASSERT_TRUE(HoldUntil({}, [&] { return Heroine()->GetState() == kHeroineFacingRight; }, 30));
-  EXPECT_EQ(Heroine()->GetY(), 126);
+  EXPECT_GE(Heroine()->GetX(), 180);
+  EXPECT_EQ(guard->GetState(), kGunkStanding) << "the guard waits while she comes down";
+  ASSERT_TRUE(HoldUntil({InputRight}, [&] { return guard->GetState() != kGunkStanding; }, 5));
+  EXPECT_LE(Heroine()->GetX(), 192) << "it wakes as she walks on";
+  Release();
+  Frames(3);
   ASSERT_TRUE(HoldUntil({InputFire}, [&] { return guard->GetState() == kGunkPuddle; }, 40));
 
   // The wall holds her short of the exit pad.
   HoldUntil({InputRight}, [] { return false; }, 40);
   ASSERT_TRUE(services.loseAttempts.empty());
-  EXPECT_EQ(Heroine()->GetX(), 216);
+  EXPECT_EQ(Heroine()->GetX(), 224);
   // Back onto the first pad, down: she arrives on its twin past the wall.
-  ASSERT_TRUE(HoldUntil({InputLeft}, [&] { return Heroine()->GetX() <= 204; }, 10));
-  ASSERT_TRUE(HoldUntil({InputDown}, [&] { return Heroine()->GetX() > 232; }, 20));
+  ASSERT_TRUE(HoldUntil({InputLeft}, [&] { return Heroine()->GetX() <= 204; }, 20));
+  ASSERT_TRUE(HoldUntil({InputDown}, [&] { return Heroine()->GetX() > 240; }, 20));
   ASSERT_TRUE(HoldUntil({}, [&] { return Heroine()->GetState() == kHeroineFront; }, 60));
-  ASSERT_TRUE(HoldUntil({InputRight}, [&] { return Heroine()->GetX() >= 279; }, 30));
+  ASSERT_TRUE(HoldUntil({InputRight}, [&] { return Heroine()->GetX() >= 283; }, 30));
   ASSERT_TRUE(HoldUntil({InputDown}, [] { return ChallengeRunning == 0; }, 60)) << "the exit pad takes her out";
   EXPECT_TRUE(services.loseAttempts.empty());
 }
