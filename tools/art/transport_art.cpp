@@ -110,7 +110,7 @@ void PaintLitPad(Canvas& c, int k, int frames) {
 }
 
 // The chute pipe (scenery, 10 wide): a grated mouth level with the floor it
-// is set in, a short pipe down through the floor and a flared spout 18 rows
+// is set in, a short pipe down through the floor and a flared spout 16 rows
 // below the mouth, where a creature drops out of the chute; the rest of the
 // picture is empty.
 void PaintChutePipe(Canvas& c) {
