@@ -258,7 +258,7 @@ Bytes HintFile(const std::string& source) {
 }
 
 const char* kHintSource =
-    "record 25\nhint\nOne line.\nrecord 19\nhint\nFirst.\nhint\nSecond.\nrecord 78\nhint\nA.\nhint\nB.\n"
+    "record 49\nhint\nFirst steps.\nrecord 25\nhint\nOne line.\nrecord 19\nhint\nFirst.\nhint\nSecond.\nrecord 78\nhint\nA.\nhint\nB.\n"
     "record 45\nhint\nLast.\n";
 
 }  // namespace
@@ -268,7 +268,8 @@ TEST(TextRules, HintFile) {
   CheckHintFile(HintFile(kHintSource), p);
   EXPECT_TRUE(p.empty()) << FormatProblems(p);
   p.clear();
-  std::string extra = std::string(kHintSource) + "record 49\nhint\nNo hints are offered here.\n";
+  std::string extra = std::string(kHintSource);
+  extra.replace(extra.find("First steps.\n"), 13, "First steps.\nhint\nA second is not offered.\n");
   CheckHintFile(HintFile(extra), p);
   EXPECT_TRUE(Mentions(p, "record 49")) << FormatProblems(p);
   p.clear();
