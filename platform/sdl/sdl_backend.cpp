@@ -14,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/frame_painter.h"
 #include "platform/host_modules.h"
 #include "platform/render.h"
 
@@ -239,6 +240,11 @@ class SdlBackend final : public Backend {
   void Draw(bool force) {
     uint64_t host = HostNs();
     if (!force && host - lastDraw_ < refreshNs_) return;
+    if (software_ && DrawIntoWindow(force)) {
+      pending_ = false;
+      lastDraw_ = host;
+      return;
+    }
     if (pending_ && !Convert()) return;
     if (!source_) return;
     pending_ = false;
@@ -278,6 +284,32 @@ class SdlBackend final : public Backend {
       SDL_RenderCopy(renderer_, source_, nullptr, &dst);
     }
     SDL_RenderPresent(renderer_);
+  }
+
+  // Without a GPU: the picture straight into the window's own pixels, and
+  // only the rows that changed, which alone go to the display. False when
+  // the window's pixels are not 32-bit words of 8-bit red, green and blue.
+  bool DrawIntoWindow(bool force) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr || surface->format->BytesPerPixel != 4 || surface->format->Rmask != 0x00FF0000u ||
+        surface->format->Gmask != 0x0000FF00u || surface->format->Bmask != 0x000000FFu) {
+      return false;
+    }
+    const bool whole = force || surface != surface_ || surface->w != surfaceW_ || surface->h != surfaceH_;
+    const SDL_Rect fit = FitInto(surface->w, surface->h);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    const bool shown = painter_.Paint(shown_, static_cast<uint32_t*>(surface->pixels), surface->pitch, surface->w,
+                                      surface->h, PaintRect{fit.x, fit.y, fit.w, fit.h}, whole, painted_);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (!shown) return true;  // nothing presented yet
+    surface_ = surface;
+    surfaceW_ = surface->w;
+    surfaceH_ = surface->h;
+    if (painted_.empty()) return true;
+    rects_.clear();
+    for (const PaintRect& r : painted_) rects_.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+    SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size()));
+    return true;
   }
 
   // The picture into the streaming texture: mode 13h straight through the
@@ -351,6 +383,10 @@ class SdlBackend final : public Backend {
   SDL_Rect Target() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return FitInto(w, h);
+  }
+
+  static SDL_Rect FitInto(int w, int h) {
     SDL_Rect r;
     if (w * kAspectH > h * kAspectW) {
       r.h = h;
@@ -528,6 +564,11 @@ class SdlBackend final : public Backend {
   bool pending_ = false;
   bool fullscreen_ = false;
   bool software_ = false;
+  FramePainter painter_;
+  SDL_Surface* surface_ = nullptr;  // the window's pixels last drawn into
+  int surfaceW_ = 0, surfaceH_ = 0;
+  std::vector<PaintRect> painted_;
+  std::vector<SDL_Rect> rects_;
   int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
   bool closed_ = false;  // the player closed the window
   bool swallowEnter_ = false;
