@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,14 @@ class AudioSink {
   virtual int SampleRate() const = 0;
   // `frames` interleaved left/right pairs.
   virtual void Write(const int16_t* samples, size_t frames) = 0;
+  // An output that plays on its own schedule calls `feed` from its own
+  // thread each time before it takes what was written, so that whoever
+  // writes can write then rather than on a schedule of its own; true when
+  // this output does. `feed` must not wait for anything the writer holds.
+  virtual bool FeedWhenWanted(std::function<void()> feed) {
+    (void)feed;
+    return false;
+  }
 };
 
 constexpr int kAudioSinkRate = 44100;

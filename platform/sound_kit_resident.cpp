@@ -98,6 +98,7 @@ struct Service {
   std::thread thread;
   std::mutex ticks;    // one taker of posted ticks at a time
   uint32_t taken = 0;  // posted ticks taken so far (wraps with `posted`)
+  Channel* channel = nullptr;  // while installed; under `ticks`
 };
 Service g_service;
 
@@ -131,11 +132,18 @@ void Serve(uint32_t entryLinear) {
   bool ticking = false;
   while (!g_service.stop.load()) {
     uint32_t s = state.load(std::memory_order_acquire);
-    if (s != kRequest && s != kWaiting) {
+    // A sound output that asks for sound when it wants it takes the ticks
+    // itself; this thread then wakes for calls only.
+    const bool fed = ResidentSoundKit().OutputFeeds();
+    if (s != kRequest && s != kWaiting && !fed) {
       if (TakePostedTicks(c)) ticking = true;
       s = state.load(std::memory_order_acquire);
     }
     if (s != kRequest && s != kWaiting) {
+      if (fed) {
+        FutexWait(&c->state, s, 50000000);  // 50 ms, to notice the stop
+        continue;
+      }
       if (ticking) {
         // Ticks are coming: the next ones are taken a batch later.
         ticking = false;
@@ -187,6 +195,16 @@ bool WakeIdleHolder(Channel* c) {
   return true;
 }
 
+// The sound output wants sound: the ticks posted so far, unless another
+// thread is taking them or is inside the kit (it may be closing this very
+// output), in which case they are taken later.
+void FeedOutput() {
+  std::unique_lock<std::mutex> hold(g_service.ticks, std::try_to_lock);
+  if (!hold.owns_lock() || g_service.channel == nullptr) return;
+  const uint32_t posted = std::atomic_ref<uint32_t>(g_service.channel->posted).load(std::memory_order_seq_cst);
+  while (g_service.taken != posted && ResidentSoundKit().TryTick()) ++g_service.taken;
+}
+
 // The posted ticks not yet taken, before the holder calls its kit itself.
 void TakeTicksBeforeDirectCall() {
   if (g_service.entry == 0 || !MachineRunning()) return;
@@ -222,7 +240,12 @@ uint32_t InstallSoundKitEntry() {
   c->holder = uint32_t(getpid());
   std::atomic_ref<uint32_t>(c->state).store(kIdle, std::memory_order_release);
   PublishTickAnswer(c);
-  g_service.taken = 0;
+  {
+    std::lock_guard<std::mutex> hold(g_service.ticks);
+    g_service.taken = 0;
+    g_service.channel = c;
+  }
+  ResidentSoundKit().SetOutputFeed(FeedOutput);
   std::memcpy(c->magic, kChannelMagic, sizeof kChannelMagic);
   RegisterRealModeService(far, SoundKitDispatcher);
   g_service.entry = far;
@@ -237,7 +260,12 @@ void RemoveSoundKitEntry() {
   const uint32_t linear = FarToLinear(g_service.entry);
   if (g_service.thread.joinable()) {
     FutexWake(&ChannelAt(linear)->state);
+    FutexWake(&ChannelAt(linear)->holderIdle);
     g_service.thread.join();
+  }
+  {
+    std::lock_guard<std::mutex> hold(g_service.ticks);
+    g_service.channel = nullptr;
   }
   if (MachineRunning()) {
     UnregisterRealModeService(g_service.entry);

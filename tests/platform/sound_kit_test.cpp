@@ -7,6 +7,8 @@
 #include <cmath>
 #include <future>
 #include <cstring>
+#include <functional>
+#include <thread>
 
 #include "platform/machine.h"
 #include "platform/sound_kit_midi.h"
@@ -682,6 +684,67 @@ TEST(SoundKitCaptureTest, TheWavCaptureHoldsTheFramesWithItsSizesFilledIn) {
   EXPECT_EQ(int16_t(le16(46)), -1);
   EXPECT_EQ(int16_t(le16(54)), -32768);
   EXPECT_EQ(pc::OpenWavCaptureSink("/nonexistent-folder/x.wav"), nullptr);
+}
+
+// An output that plays on its own schedule and asks for sound first: the
+// kit hands it the feed given, and a feed that comes while another thread
+// is inside the kit (here: writing to this very output) gives up at once
+// instead of waiting for it.
+TEST(SoundKitFeedTest, AnOutputThatAsksForSoundGetsTheFeedWhichNeverWaitsForTheKit) {
+  struct FeedingSink final : pc::AudioSink {
+    std::function<void()> feed;
+    std::promise<void> writing;
+    std::shared_future<void> release;
+    int writes = 0;
+    int SampleRate() const override { return 8000; }
+    void Write(const int16_t*, size_t) override {
+      if (++writes == 1) {
+        writing.set_value();
+        release.wait();
+      }
+    }
+    bool FeedWhenWanted(std::function<void()> f) override {
+      feed = std::move(f);
+      return true;
+    }
+  };
+  pc::StartMachine({});
+  FeedingSink* sink = nullptr;
+  std::promise<void> go;
+  SoundKit kit([&sink, &go] {
+    auto made = std::make_unique<FeedingSink>();
+    made->release = go.get_future().share();
+    sink = made.get();
+    return made;
+  });
+  int fed = 0, tookTick = 0;
+  kit.SetOutputFeed([&kit, &fed, &tookTick] {
+    ++fed;
+    tookTick += kit.TryTick();
+  });
+  EXPECT_FALSE(kit.OutputFeeds());
+  pc::SoundKitHardwareDescription d{};
+  ASSERT_EQ(kit.Detect(Request(), d), 1);
+  ASSERT_EQ(kit.Init(d, Settings()), 1);
+  ASSERT_NE(sink, nullptr);
+  EXPECT_TRUE(kit.OutputFeeds());
+  ASSERT_TRUE(sink->feed);
+
+  // A tick stuck inside the output, the kit held meanwhile.
+  std::thread ticking([&kit] { kit.Tick(); });
+  sink->writing.get_future().wait();
+  sink->feed();
+  EXPECT_EQ(fed, 1);
+  EXPECT_EQ(tookTick, 0) << "the feed waited for the kit";
+  go.set_value();
+  ticking.join();
+  sink->feed();
+  EXPECT_EQ(tookTick, 1);
+  EXPECT_EQ(sink->writes, 2);
+
+  EXPECT_EQ(kit.Shutdown(), 1);
+  EXPECT_FALSE(kit.OutputFeeds());
+  pc::StopMachine();
 }
 
 }  // namespace
