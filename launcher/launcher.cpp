@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "launcher/guard_words.h"
 #include "platform/audio_sink.h"
 #include "platform/machine.h"
 #include "platform/sound_kit_synth.h"
@@ -228,6 +229,9 @@ std::string LauncherFolder() {
 }
 
 int LauncherMain(const ChildCommand& child) {
+  // The game's sound plays where its picture shows: on the sound device
+  // when it opens its window by default.
+  pc::SetSoundFollowsGameWindow(std::strcmp(child.guardWord, kGameGuardWord) == 0);
   // The SoundFont takes a while to load: it loads while the child starts,
   // so that the game's sound start-up is answered at once.
   if (pc::AudioSinkWanted()) pc::LoadSoundKitSynthInBackground(pc::kAudioSinkRate);

@@ -39,11 +39,17 @@ std::unique_ptr<AudioSink> OpenSdlAudioSink(int rate = kAudioSinkRate);
 
 // The machine's sound output as its environment chooses it:
 //   KDZ_AUDIO_WAV=<file>  capture to that WAV file (any backend);
-//   otherwise the SDL audio device when the backend is SDL (KDZ_BACKEND=sdl)
-//   and the host has one, else none.
+//   otherwise the SDL audio device when the backend is SDL (KDZ_BACKEND=sdl),
+//   or, in a launcher of the game (SetSoundFollowsGameWindow), when the
+//   game takes its window by default (no KDZ_BACKEND, no KDZ_SCRIPT), and
+//   the host has one; else none.
 // Null means silence: the kit still runs, its output goes nowhere.
 std::unique_ptr<AudioSink> OpenAudioSink();
 // Whether OpenAudioSink would try to open an output at all.
 bool AudioSinkWanted();
+// For a launcher whose child is the game: the game's sound goes where its
+// picture goes, so without KDZ_BACKEND it plays on the sound device unless
+// the game runs a script (StartMachine's own choice of a window).
+void SetSoundFollowsGameWindow(bool follows);
 
 }  // namespace pc

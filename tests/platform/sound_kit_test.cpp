@@ -8,6 +8,8 @@
 #include <future>
 #include <cstring>
 #include <functional>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "platform/machine.h"
@@ -684,6 +686,48 @@ TEST(SoundKitCaptureTest, TheWavCaptureHoldsTheFramesWithItsSizesFilledIn) {
   EXPECT_EQ(int16_t(le16(46)), -1);
   EXPECT_EQ(int16_t(le16(54)), -32768);
   EXPECT_EQ(pc::OpenWavCaptureSink("/nonexistent-folder/x.wav"), nullptr);
+}
+
+// Where the sound goes: a capture file whenever one is named, else the
+// sound device with the window: asked for by KDZ_BACKEND, or in a launcher
+// of the game when the game takes its window by default (no backend named,
+// no script), so that a player's run is heard.
+TEST(SoundOutputChoice, SoundGoesWhereThePictureGoes) {
+  struct Case {
+    const char* wav;
+    const char* backend;
+    const char* script;
+    bool launcherOfTheGame;
+    bool wanted;
+  };
+  const Case cases[] = {
+      {"out.wav", "headless", "s.txt", false, true}, {nullptr, "sdl", "s.txt", false, true},
+      {nullptr, "headless", nullptr, true, false},   {nullptr, nullptr, nullptr, false, false},
+      {nullptr, nullptr, nullptr, true, true},       {nullptr, nullptr, "s.txt", true, false},
+      {"", nullptr, "s.txt", true, false},
+  };
+  std::vector<std::pair<std::string, std::optional<std::string>>> kept;
+  for (const char* name : {"KDZ_AUDIO_WAV", "KDZ_BACKEND", "KDZ_SCRIPT"}) {
+    const char* v = std::getenv(name);
+    kept.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
+  }
+  auto set = [](const char* name, const char* value) {
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  };
+  for (const Case& c : cases) {
+    set("KDZ_AUDIO_WAV", c.wav);
+    set("KDZ_BACKEND", c.backend);
+    set("KDZ_SCRIPT", c.script);
+    pc::SetSoundFollowsGameWindow(c.launcherOfTheGame);
+    EXPECT_EQ(pc::AudioSinkWanted(), c.wanted) << (c.wav ? c.wav : "-") << " " << (c.backend ? c.backend : "-")
+                                               << " " << (c.script ? c.script : "-") << " " << c.launcherOfTheGame;
+  }
+  pc::SetSoundFollowsGameWindow(false);
+  for (const auto& [name, value] : kept) set(name.c_str(), value ? value->c_str() : nullptr);
 }
 
 // An output that plays on its own schedule and asks for sound first: the
