@@ -50,14 +50,17 @@ class HostEvents {
   bool Direct() const { return fd_ >= 0; }
   // Something for SDL to fetch: bytes from the server, events Xlib read
   // ahead, or events in SDL's queue (from its other threads and signals).
-  bool Pending() const {
+  // What the last wait found on the connection stands in for a look of
+  // its own, once: a wake-up then costs the one system call of the wait.
+  bool Pending() {
     if (fd_ < 0) return true;
-#if defined(SDL_VIDEO_DRIVER_X11)
-    if (QLength(display_) > 0) return true;
-#endif
+    if (Queued()) return true;
+    const int seen = seen_;
+    seen_ = kUnknown;
+    if (seen == kReadable) return true;
+    if (seen == kQuiet) return false;
     pollfd p{fd_, POLLIN, 0};
-    if (poll(&p, 1, 0) > 0) return true;
-    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+    return poll(&p, 1, 0) > 0;
   }
   // Sleeps at most ns, returning early when the server has something.
   // SDL turns a termination signal into its quit event only as it pumps:
@@ -69,15 +72,27 @@ class HostEvents {
     return true;
   }
   void Pumped() { lastPump_ = HostNs(); }
-  void Wait(uint64_t ns) const {
-    if (Pending()) return;
+  void Wait(uint64_t ns) {
+    if (Queued()) return;
     timespec t{time_t(ns / 1000000000ull), long(ns % 1000000000ull)};
     pollfd p{fd_, POLLIN, 0};
-    ppoll(&p, 1, &t, nullptr);
+    const int n = ppoll(&p, 1, &t, nullptr);
+    seen_ = n > 0 ? kReadable : (n == 0 ? kQuiet : kUnknown);
   }
 
  private:
-  static constexpr uint64_t kPumpAtLeastNs = 50000000;
+  // Events read ahead by Xlib, or in SDL's queue (from its other threads
+  // and signals).
+  bool Queued() const {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (QLength(display_) > 0) return true;
+#endif
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+  }
+
+  static constexpr uint64_t kPumpAtLeastNs = 200000000;  // a fifth of a second
+  static constexpr int kUnknown = 0, kQuiet = 1, kReadable = 2;
+  int seen_ = kUnknown;
   int fd_ = -1;
   uint64_t lastPump_ = 0;
 #if defined(SDL_VIDEO_DRIVER_X11)
