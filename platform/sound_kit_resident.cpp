@@ -35,6 +35,9 @@ constexpr auto kServeSpinFor = std::chrono::microseconds(10);
 // the tick. Music and effects come out that much later, well within what the
 // sound device keeps queued.
 constexpr long kTickBatchNs = 20000000;
+// The stop wakes the holder, but one that was just going to sleep misses
+// that wake-up: it sleeps this long at most.
+constexpr long kStopCheckNs = 250000000;
 
 // Ticks are posted rather than called across: the caller counts them in
 // `posted` and answers them itself with `tickAnswer`, what the holder's kit
@@ -141,7 +144,7 @@ void Serve(uint32_t entryLinear) {
     }
     if (s != kRequest && s != kWaiting) {
       if (fed) {
-        FutexWait(&c->state, s, 50000000);  // 50 ms, to notice the stop
+        FutexWait(&c->state, s, kStopCheckNs);
         continue;
       }
       if (ticking) {
@@ -150,8 +153,7 @@ void Serve(uint32_t entryLinear) {
         FutexWait(&c->state, s, kTickBatchNs);
         continue;
       }
-      // Nothing came in a whole batch: sleep until a tick or a call comes
-      // (50 ms at most, to notice the stop). The flag is set before the
+      // Nothing came in a whole batch: sleep until a tick or a call comes. The flag is set before the
       // last look at the count and the state, as a caller counts or asks
       // before it looks at the flag, so that one of the two always sees the
       // other; a caller that finds it set clears it before the wake-up, so
@@ -160,7 +162,7 @@ void Serve(uint32_t entryLinear) {
       const uint32_t after = state.load(std::memory_order_seq_cst);
       if (after != kRequest && after != kWaiting &&
           std::atomic_ref<uint32_t>(c->posted).load(std::memory_order_seq_cst) == g_service.taken) {
-        FutexWait(&c->holderIdle, 1, 50000000);
+        FutexWait(&c->holderIdle, 1, kStopCheckNs);
       }
       idle.store(0, std::memory_order_seq_cst);
       continue;
