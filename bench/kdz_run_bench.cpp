@@ -5,7 +5,7 @@
 // with Esc and the quit box. Each figure is a median of several runs of the
 // child process (user + system CPU time, from the operating system):
 //   frames_per_cpu_second  frames of play per CPU second: the run with
-//                          2,100 frames of play less the same run with 100,
+//                          10,100 frames of play less the same run with 100,
 //                          so start-up, menus and the way out cancel out
 //   startup_cpu_ms         start-up to the first picture: a run closed at
 //                          the first tick
@@ -37,7 +37,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int32_t kFrames = 2000;
+constexpr int32_t kFrames = 10000;
 constexpr int32_t kTicksPerFrame = 6;
 constexpr int32_t kPlayStart = 1200;
 

@@ -25,8 +25,10 @@ namespace {
 using Op = pc::SoundKitFunctionTable;
 
 // The kit held by another process sharing the real-mode memory, as under the
-// launcher; this process calls it the way the game does.
-void BM_KitCallRoundTrip(benchmark::State& state) {
+// launcher; this process calls it the way the game does: a call that is
+// answered across (the version), and the tick of every timer interrupt,
+// which is counted for the holder and not waited for.
+void KitCall(benchmark::State& state, Op op) {
   const int fd = pc::CreateSharedMemory();
   int ready[2];
   if (fd < 0 || pipe(ready) != 0) {
@@ -54,13 +56,14 @@ void BM_KitCallRoundTrip(benchmark::State& state) {
   o.sharedMemoryFd = fd;
   pc::StartMachine(o);
   pc::ConnectSoundKitChannel();
+  const uint16_t expected = op == Op::GetVersion ? pc::kSoundKitVersion : 0;
   for (auto _ : state) {
     pc::Regs r;
-    r.eax = uint16_t(Op::GetVersion);
+    r.eax = uint16_t(op);
     r.ebx = pc::kSoundKitGuard;
     pc::Int86(0x60, r);
     benchmark::DoNotOptimize(r.eax);
-    if (r.ax() != pc::kSoundKitVersion) {
+    if (r.ax() != expected || r.cflag != 0) {
       state.SkipWithError("no answer from the kit");
       break;
     }
@@ -72,7 +75,10 @@ void BM_KitCallRoundTrip(benchmark::State& state) {
   close(ready[1]);
   close(fd);
 }
+void BM_KitCallRoundTrip(benchmark::State& state) { KitCall(state, Op::GetVersion); }
+void BM_KitTickPosted(benchmark::State& state) { KitCall(state, Op::Tick); }
 BENCHMARK(BM_KitCallRoundTrip)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KitTickPosted)->Unit(benchmark::kMicrosecond);
 
 // Output that goes nowhere but still has to be rendered.
 struct DiscardSink final : pc::AudioSink {

@@ -38,6 +38,7 @@ finish() {
 trap finish EXIT INT TERM
 
 cp "$build/gunks" "$build/kdz" "$build"/game/*.pud "$work"/
+for module in "$build"/kdz_*.so; do [ -f "$module" ] && cp "$module" "$work"/; done
 # Music and effects on, the default card, keyboard only.
 echo "4 2 2 4 1 75 77 72 80 57 63 64 65 66 48 25 -1 -1 -1" > "$work/dodooby"
 
@@ -54,9 +55,16 @@ export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
 (cd "$work" && exec ./gunks) &
 gunks=$!
 
-window=$(xdotool search --sync --name '^kdz$' | head -n 1)
+# The game's window, found by its process (its title is the game's).
+kdz=''
+while [ -z "$kdz" ]; do
+  kdz=$(pgrep -P "$gunks" -x kdz | head -n 1 || true)
+  [ -n "$kdz" ] && break
+  kill -0 "$gunks" 2>/dev/null || { echo "gunks ended before it started kdz" >&2; exit 1; }
+  sleep 0.01
+done
+window=$(xdotool search --sync --pid "$kdz" | head -n 1)
 xdotool windowfocus --sync "$window" 2>/dev/null || true
-kdz=$(pgrep -P "$gunks" -x kdz | head -n 1)
 start=$(date +%s%N)
 
 # Waits until machine tick $1 (1/140 s since the window opened).

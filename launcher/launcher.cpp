@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "launcher/guard_words.h"
 #include "platform/audio_sink.h"
 #include "platform/machine.h"
 #include "platform/sound_kit_synth.h"
@@ -105,7 +106,8 @@ class ChildSignals {
 
 }  // namespace
 
-int RunChild(const std::string& childPath, const char* guardWord, int memoryFd, const char* missingText) {
+int RunChild(const std::string& childPath, const char* guardWord, int memoryFd, const char* missingText,
+             const std::function<void()>& started) {
   // Everything the child needs is made before the fork: between fork and
   // exec the child may call only what is safe in a signal handler.
   std::string memory = "KDZ_MEMORY_FD=" + std::to_string(memoryFd);
@@ -160,6 +162,7 @@ int RunChild(const std::string& childPath, const char* guardWord, int memoryFd, 
   if (pid < 0) {
     std::fprintf(stderr, "Cannot run %s: %s\n", program.c_str(), std::strerror(forkError));
   } else {
+    if (started) started();
     int execError = 0;
     ssize_t n;
     do {
@@ -190,7 +193,8 @@ int RunChild(const std::string& childPath, const char* guardWord, int memoryFd, 
 }
 
 int RunLauncher(const std::string& childPath, const char* guardWord, int memoryFd,
-                const std::function<void(const char*)>& trace, const char* missingText) {
+                const std::function<void(const char*)>& trace, const char* missingText,
+                const std::function<void()>& childStarted) {
   // A free vector, or nothing at all is done.
   const uint16_t vector = FindFreeVector();
   if (vector == 0) {
@@ -205,7 +209,7 @@ int RunLauncher(const std::string& childPath, const char* guardWord, int memoryF
   DosSetVector(vector, entry);
   // The child, whatever becomes of it.
   Trace(trace, "child");
-  const int status = RunChild(childPath, guardWord, memoryFd, missingText);
+  const int status = RunChild(childPath, guardWord, memoryFd, missingText, childStarted);
   // Release what the child left behind, then the vector.
   Trace(trace, "shutdown");
   pc::SoundKitShutdown();
@@ -228,9 +232,9 @@ std::string LauncherFolder() {
 }
 
 int LauncherMain(const ChildCommand& child) {
-  // The SoundFont takes a while to load: it loads while the child starts,
-  // so that the game's sound start-up is answered at once.
-  if (pc::AudioSinkWanted()) pc::LoadSoundKitSynthInBackground(pc::kAudioSinkRate);
+  // The game's sound plays where its picture shows: on the sound device
+  // when it opens its window by default.
+  pc::SetSoundFollowsGameWindow(std::strcmp(child.guardWord, kGameGuardWord) == 0);
   const int fd = pc::CreateSharedMemory();
   if (fd < 0) {
     std::fprintf(stderr, "Cannot create the shared real-mode memory: %s\n", std::strerror(errno));
@@ -240,7 +244,15 @@ int LauncherMain(const ChildCommand& child) {
   options.backend = "headless";  // the launcher shows nothing itself
   options.sharedMemoryFd = fd;
   pc::StartMachine(options);
-  const int status = RunLauncher(LauncherFolder() + "/" + child.program, child.guardWord, fd, nullptr, child.missingText);
+  // The SoundFont takes a while to load: it loads while the child runs, so
+  // that the game's sound start-up is answered at once. It starts only once
+  // the child has: loading the synthesizer's libraries holds the dynamic
+  // loader, which starting a thread (the kit's) waits for.
+  auto loadSoundFont = [] {
+    if (pc::AudioSinkWanted()) pc::LoadSoundKitSynthInBackground(pc::kAudioSinkRate);
+  };
+  const int status =
+      RunLauncher(LauncherFolder() + "/" + child.program, child.guardWord, fd, nullptr, child.missingText, loadSoundFont);
   pc::StopMachine();
   close(fd);
   return status;

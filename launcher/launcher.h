@@ -27,17 +27,20 @@ struct ChildCommand {
 // started (a message on standard error says why: `missingText`, when given,
 // for a program that is not there). While the child runs, SIGINT and SIGQUIT
 // are ignored here and SIGTERM and SIGHUP are passed on to the child; the
-// child gets SIGTERM should this process die before it.
+// child gets SIGTERM should this process die before it. `started`, when
+// given, runs here once the child has been started, while it runs.
 int RunChild(const std::string& childPath, const char* guardWord, int memoryFd,
-             const char* missingText = nullptr);
+             const char* missingText = nullptr, const std::function<void()>& started = nullptr);
 
 // The launcher's run on a running machine whose real-mode memory is the
 // shared object `memoryFd`: find the vector, install the entry, run the
 // child, clean up. `trace`, when given, hears each step's name as it runs
 // ("install", "child", "shutdown", "stop-timer", "restore"). Returns 255
-// when no vector is free, else the child's exit status.
+// when no vector is free, else the child's exit status. `childStarted` as
+// RunChild's `started`.
 int RunLauncher(const std::string& childPath, const char* guardWord, int memoryFd,
-                const std::function<void(const char*)>& trace = nullptr, const char* missingText = nullptr);
+                const std::function<void(const char*)>& trace = nullptr, const char* missingText = nullptr,
+                const std::function<void()>& childStarted = nullptr);
 
 // The whole program: the shared real-mode memory, the machine, RunLauncher
 // with the child beside the launcher's own executable.

@@ -71,21 +71,35 @@ std::unique_ptr<AudioSink> OpenWavCaptureSink(const std::string& path, int rate)
   return std::make_unique<WavCaptureSink>(file, rate);
 }
 
-bool AudioSinkWanted() {
+namespace {
+
+bool g_soundFollowsGameWindow = false;
+
+bool Capturing() {
   const char* capture = std::getenv("KDZ_AUDIO_WAV");
-  const char* backend = std::getenv("KDZ_BACKEND");
-  return (capture != nullptr && *capture != '\0') || (backend != nullptr && std::strcmp(backend, "sdl") == 0);
+  return capture != nullptr && *capture != '\0';
 }
 
+bool SoundDeviceWanted() {
+  const char* backend = std::getenv("KDZ_BACKEND");
+  if (backend != nullptr) return std::strcmp(backend, "sdl") == 0;
+  return g_soundFollowsGameWindow && std::getenv("KDZ_SCRIPT") == nullptr;
+}
+
+}  // namespace
+
+void SetSoundFollowsGameWindow(bool follows) { g_soundFollowsGameWindow = follows; }
+
+bool AudioSinkWanted() { return Capturing() || SoundDeviceWanted(); }
+
 std::unique_ptr<AudioSink> OpenAudioSink() {
-  const char* capture = std::getenv("KDZ_AUDIO_WAV");
-  if (capture != nullptr && *capture != '\0') {
+  if (Capturing()) {
+    const char* capture = std::getenv("KDZ_AUDIO_WAV");
     auto sink = OpenWavCaptureSink(capture);
     if (!sink) std::fprintf(stderr, "Cannot write the sound capture %s\n", capture);
     return sink;
   }
-  const char* backend = std::getenv("KDZ_BACKEND");
-  if (backend == nullptr || std::strcmp(backend, "sdl") != 0) return nullptr;
+  if (!SoundDeviceWanted()) return nullptr;
   return OpenSdlAudioSink();
 }
 

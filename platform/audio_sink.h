@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,14 @@ class AudioSink {
   virtual int SampleRate() const = 0;
   // `frames` interleaved left/right pairs.
   virtual void Write(const int16_t* samples, size_t frames) = 0;
+  // An output that plays on its own schedule calls `feed` from its own
+  // thread each time before it takes what was written, so that whoever
+  // writes can write then rather than on a schedule of its own; true when
+  // this output does. `feed` must not wait for anything the writer holds.
+  virtual bool FeedWhenWanted(std::function<void()> feed) {
+    (void)feed;
+    return false;
+  }
 };
 
 constexpr int kAudioSinkRate = 44100;
@@ -30,11 +39,17 @@ std::unique_ptr<AudioSink> OpenSdlAudioSink(int rate = kAudioSinkRate);
 
 // The machine's sound output as its environment chooses it:
 //   KDZ_AUDIO_WAV=<file>  capture to that WAV file (any backend);
-//   otherwise the SDL audio device when the backend is SDL (KDZ_BACKEND=sdl)
-//   and the host has one, else none.
+//   otherwise the SDL audio device when the backend is SDL (KDZ_BACKEND=sdl),
+//   or, in a launcher of the game (SetSoundFollowsGameWindow), when the
+//   game takes its window by default (no KDZ_BACKEND, no KDZ_SCRIPT), and
+//   the host has one; else none.
 // Null means silence: the kit still runs, its output goes nowhere.
 std::unique_ptr<AudioSink> OpenAudioSink();
 // Whether OpenAudioSink would try to open an output at all.
 bool AudioSinkWanted();
+// For a launcher whose child is the game: the game's sound goes where its
+// picture goes, so without KDZ_BACKEND it plays on the sound device unless
+// the game runs a script (StartMachine's own choice of a window).
+void SetSoundFollowsGameWindow(bool follows);
 
 }  // namespace pc

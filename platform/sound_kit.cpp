@@ -243,6 +243,7 @@ uint16_t SoundKit::Init(const SoundKitHardwareDescription& description, const So
   digitized_ = settings.useDigitized != 0 && (description.capabilities & kSoundKitCanDigitized);
   maxSounds_ = settings.maxSounds == 0 || settings.maxSounds > kSoundKitVoices ? kSoundKitVoices : settings.maxSounds;
   sink_ = openSink_ ? openSink_() : nullptr;
+  outputFeeds_ = sink_ && outputFeed_ && sink_->FeedWhenWanted(outputFeed_);
   rate_ = sink_ ? sink_->SampleRate() : kAudioSinkRate;
   synth_ = nullptr;
   synthComing_ = music_ && sink_ ? synthSource_(rate_) : SynthFuture();
@@ -261,6 +262,7 @@ uint16_t SoundKit::Shutdown() {
   synth_.reset();
   synthComing_ = SynthFuture();
   sink_.reset();  // closes the device, finishes a capture file
+  outputFeeds_ = false;
   initialised_ = false;
   music_ = digitized_ = false;
   return 1;
@@ -461,6 +463,23 @@ uint16_t SoundKit::Tick() {
   MixLocked(out_.data(), frames);
   if (sink_) sink_->Write(out_.data(), frames);
   return 1;
+}
+
+bool SoundKit::TryTick() {
+  std::unique_lock<std::recursive_mutex> hold(lock_, std::try_to_lock);
+  if (!hold.owns_lock()) return false;
+  Tick();
+  return true;
+}
+
+void SoundKit::SetOutputFeed(std::function<void()> feed) {
+  std::lock_guard<std::recursive_mutex> hold(lock_);
+  outputFeed_ = std::move(feed);
+}
+
+bool SoundKit::OutputFeeds() const {
+  std::lock_guard<std::recursive_mutex> hold(lock_);
+  return outputFeeds_;
 }
 
 void SoundKit::Mix(int16_t* out, size_t frames) {

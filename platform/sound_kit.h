@@ -79,6 +79,12 @@ class SoundKit {
   uint16_t StopMusic();
   uint16_t PauseMusic(bool pause);
   uint16_t Tick();
+  // A tick unless another thread is inside the kit (false then, nothing done).
+  bool TryTick();
+  // `feed` is handed to every output Init opens (AudioSink::FeedWhenWanted).
+  void SetOutputFeed(std::function<void()> feed);
+  // Whether the open output calls that feed.
+  bool OutputFeeds() const;
   // The kit's own timer hook on this machine's interrupt 8.
   uint16_t StartTimer(uint16_t ticksPerSecond);
   uint16_t StopTimer();
@@ -126,6 +132,8 @@ class SoundKit {
   SoundKitSong waitingSong_;
   uint16_t waitingRepeat_ = 0;
   std::unique_ptr<AudioSink> sink_;
+  std::function<void()> outputFeed_;
+  bool outputFeeds_ = false;
   std::shared_ptr<SoundKitSynth> synth_;
   int rate_ = kAudioSinkRate;
 

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 #include "platform/real_mode_services.h"
@@ -20,7 +21,7 @@ namespace pc {
 namespace {
 
 // The call channel, right after the entry's paragraph.
-constexpr char kChannelMagic[8] = {'S', 'T', 'K', 'C', 'H', 'A', 'N', '1'};
+constexpr char kChannelMagic[8] = {'S', 'T', 'K', 'C', 'H', 'A', 'N', '2'};
 // kWaiting: a request whose caller has stopped spinning and sleeps on the
 // word, so the answer must wake it.
 constexpr uint32_t kIdle = 0, kRequest = 1, kDone = 2, kWaiting = 3;
@@ -29,7 +30,19 @@ constexpr uint32_t kIdle = 0, kRequest = 1, kDone = 2, kWaiting = 3;
 // wake-up.
 constexpr auto kSpinFor = std::chrono::microseconds(30);
 constexpr auto kServeSpinFor = std::chrono::microseconds(10);
+// While ticks come, the holder takes them this often, all it has been given
+// since, one after the other: a wake-up for every tick would cost more than
+// the tick. Music and effects come out that much later, well within what the
+// sound device keeps queued.
+constexpr long kTickBatchNs = 20000000;
+// The stop wakes the holder, but one that was just going to sleep misses
+// that wake-up: it sleeps this long at most.
+constexpr long kStopCheckNs = 250000000;
 
+// Ticks are posted rather than called across: the caller counts them in
+// `posted` and answers them itself with `tickAnswer`, what the holder's kit
+// answers a tick with as it stands (it changes only with calls that are
+// answered across, which are taken after every tick posted before them).
 struct Channel {
   char magic[8];
   uint32_t state;   // futex word: kIdle, kRequest, kDone
@@ -37,8 +50,12 @@ struct Channel {
   uint32_t eax, ebx, ecx, edx, esi, edi;
   uint16_t ds, es;
   uint32_t cflag;
+  uint32_t posted;      // ticks posted so far (wraps)
+  uint32_t tickAnswer;  // AX of a tick
+  uint32_t holderIdle;  // 1: the holder sleeps until a tick is posted
+  uint32_t unused;
 };
-static_assert(sizeof(Channel) == 48);
+static_assert(sizeof(Channel) == 64);
 constexpr size_t kEntryBytes = kSoundKitEntrySize + sizeof(Channel);
 
 Channel* ChannelAt(uint32_t entryLinear) { return reinterpret_cast<Channel*>(Linear(entryLinear + kSoundKitEntrySize)); }
@@ -82,35 +99,118 @@ struct Service {
   uint32_t entry = 0;  // far address, 0 when not installed
   std::atomic<bool> stop{false};
   std::thread thread;
+  std::mutex ticks;    // one taker of posted ticks at a time
+  uint32_t taken = 0;  // posted ticks taken so far (wraps with `posted`)
+  Channel* channel = nullptr;  // while installed; under `ticks`
 };
 Service g_service;
+
+bool IsPostableTick(const Regs& r) {
+  return r.eax == uint32_t(SoundKitFunctionTable::Tick) && r.bx() == kSoundKitGuard;
+}
+
+void PublishTickAnswer(Channel* c) {
+  std::atomic_ref<uint32_t>(c->tickAnswer).store(ResidentSoundKit().initialised() ? 1 : 0,
+                                                 std::memory_order_release);
+}
+
+// Runs the ticks posted and not yet taken, in order; true when there were any.
+bool TakePostedTicks(Channel* c) {
+  std::lock_guard<std::mutex> hold(g_service.ticks);
+  const uint32_t posted = std::atomic_ref<uint32_t>(c->posted).load(std::memory_order_seq_cst);
+  if (posted == g_service.taken) return false;
+  for (; g_service.taken != posted; ++g_service.taken) {
+    Regs regs;
+    regs.eax = uint32_t(SoundKitFunctionTable::Tick);
+    regs.ebx = kSoundKitGuard;
+    SoundKitDispatcher(regs);
+  }
+  return true;
+}
 
 void Serve(uint32_t entryLinear) {
   Channel* c = ChannelAt(entryLinear);
   std::atomic_ref<uint32_t> state(c->state);
+  std::atomic_ref<uint32_t> idle(c->holderIdle);
+  bool ticking = false;
   while (!g_service.stop.load()) {
     uint32_t s = state.load(std::memory_order_acquire);
+    // A sound output that asks for sound when it wants it takes the ticks
+    // itself; this thread then wakes for calls only.
+    const bool fed = ResidentSoundKit().OutputFeeds();
+    if (s != kRequest && s != kWaiting && !fed) {
+      if (TakePostedTicks(c)) ticking = true;
+      s = state.load(std::memory_order_acquire);
+    }
     if (s != kRequest && s != kWaiting) {
-      // Calls come in bursts (a tick, then the sounds of that frame): the
-      // next one is looked for briefly before the thread sleeps.
-      const auto spinUntil = std::chrono::steady_clock::now() + kServeSpinFor;
-      for (int spins = 0; s != kRequest && s != kWaiting && !g_service.stop.load(std::memory_order_relaxed); ++spins) {
-        if ((spins & 63) == 63 && std::chrono::steady_clock::now() >= spinUntil) break;
-        CpuRelax();
-        s = state.load(std::memory_order_acquire);
-      }
-      if (s != kRequest && s != kWaiting) {
-        FutexWait(&c->state, s, 50000000);  // 50 ms, to notice the stop
+      if (fed) {
+        FutexWait(&c->state, s, kStopCheckNs);
         continue;
       }
+      if (ticking) {
+        // Ticks are coming: the next ones are taken a batch later.
+        ticking = false;
+        FutexWait(&c->state, s, kTickBatchNs);
+        continue;
+      }
+      // Nothing came in a whole batch: sleep until a tick or a call comes. The flag is set before the
+      // last look at the count and the state, as a caller counts or asks
+      // before it looks at the flag, so that one of the two always sees the
+      // other; a caller that finds it set clears it before the wake-up, so
+      // a wake-up that comes before the sleep is not lost.
+      idle.store(1, std::memory_order_seq_cst);
+      const uint32_t after = state.load(std::memory_order_seq_cst);
+      if (after != kRequest && after != kWaiting &&
+          std::atomic_ref<uint32_t>(c->posted).load(std::memory_order_seq_cst) == g_service.taken) {
+        FutexWait(&c->holderIdle, 1, kStopCheckNs);
+      }
+      idle.store(0, std::memory_order_seq_cst);
+      continue;
     }
+    // A call: every tick posted before it first.
+    TakePostedTicks(c);
     Regs regs;
     GetRegs(*c, regs);
     SoundKitDispatcher(regs);
     PutRegs(*c, regs);
+    PublishTickAnswer(c);
     // A caller still spinning sees the answer without a wake-up.
     if (state.exchange(kDone, std::memory_order_acq_rel) == kWaiting) FutexWake(&c->state);
+    // Calls come in bursts (the sounds of a frame): the next one is looked
+    // for briefly before the thread sleeps.
+    const auto spinUntil = std::chrono::steady_clock::now() + kServeSpinFor;
+    s = state.load(std::memory_order_acquire);
+    for (int spins = 0; s != kRequest && s != kWaiting && !g_service.stop.load(std::memory_order_relaxed); ++spins) {
+      if ((spins & 63) == 63 && std::chrono::steady_clock::now() >= spinUntil) break;
+      CpuRelax();
+      s = state.load(std::memory_order_acquire);
+    }
   }
+  TakePostedTicks(c);
+}
+
+// Wakes a holder that sleeps for want of ticks and calls; true when it did.
+bool WakeIdleHolder(Channel* c) {
+  std::atomic_ref<uint32_t> idle(c->holderIdle);
+  if (idle.load(std::memory_order_seq_cst) == 0 || idle.exchange(0, std::memory_order_seq_cst) == 0) return false;
+  FutexWake(&c->holderIdle);
+  return true;
+}
+
+// The sound output wants sound: the ticks posted so far, unless another
+// thread is taking them or is inside the kit (it may be closing this very
+// output), in which case they are taken later.
+void FeedOutput() {
+  std::unique_lock<std::mutex> hold(g_service.ticks, std::try_to_lock);
+  if (!hold.owns_lock() || g_service.channel == nullptr) return;
+  const uint32_t posted = std::atomic_ref<uint32_t>(g_service.channel->posted).load(std::memory_order_seq_cst);
+  while (g_service.taken != posted && ResidentSoundKit().TryTick()) ++g_service.taken;
+}
+
+// The posted ticks not yet taken, before the holder calls its kit itself.
+void TakeTicksBeforeDirectCall() {
+  if (g_service.entry == 0 || !MachineRunning()) return;
+  TakePostedTicks(ChannelAt(FarToLinear(g_service.entry)));
 }
 
 }  // namespace
@@ -121,8 +221,14 @@ SoundKit& ResidentSoundKit() {
 }
 
 void SoundKitDispatcher(Regs& regs) { ResidentSoundKit().Call(regs); }
-uint16_t SoundKitShutdown() { return ResidentSoundKit().Shutdown(); }
-uint16_t SoundKitStopTimer() { return ResidentSoundKit().StopTimer(); }
+uint16_t SoundKitShutdown() {
+  TakeTicksBeforeDirectCall();
+  return ResidentSoundKit().Shutdown();
+}
+uint16_t SoundKitStopTimer() {
+  TakeTicksBeforeDirectCall();
+  return ResidentSoundKit().StopTimer();
+}
 
 uint32_t InstallSoundKitEntry() {
   if (!MachineRunning()) return 0;
@@ -135,6 +241,13 @@ uint32_t InstallSoundKitEntry() {
   Channel* c = ChannelAt(linear);
   c->holder = uint32_t(getpid());
   std::atomic_ref<uint32_t>(c->state).store(kIdle, std::memory_order_release);
+  PublishTickAnswer(c);
+  {
+    std::lock_guard<std::mutex> hold(g_service.ticks);
+    g_service.taken = 0;
+    g_service.channel = c;
+  }
+  ResidentSoundKit().SetOutputFeed(FeedOutput);
   std::memcpy(c->magic, kChannelMagic, sizeof kChannelMagic);
   RegisterRealModeService(far, SoundKitDispatcher);
   g_service.entry = far;
@@ -149,7 +262,12 @@ void RemoveSoundKitEntry() {
   const uint32_t linear = FarToLinear(g_service.entry);
   if (g_service.thread.joinable()) {
     FutexWake(&ChannelAt(linear)->state);
+    FutexWake(&ChannelAt(linear)->holderIdle);
     g_service.thread.join();
+  }
+  {
+    std::lock_guard<std::mutex> hold(g_service.ticks);
+    g_service.channel = nullptr;
   }
   if (MachineRunning()) {
     UnregisterRealModeService(g_service.entry);
@@ -166,6 +284,15 @@ bool ForwardSoundKitCall(uint32_t segoff, Regs& regs) {
   if (std::memcmp(c->magic, kChannelMagic, sizeof kChannelMagic) != 0) return false;
   const pid_t holder = pid_t(c->holder);
   if (holder <= 0 || holder == ThisProcess()) return false;
+  if (IsPostableTick(regs)) {
+    // Answered here and counted for the holder, which takes it in order
+    // before the next call; woken only when it sleeps for want of ticks.
+    regs.set_ax(uint16_t(std::atomic_ref<uint32_t>(c->tickAnswer).load(std::memory_order_acquire)));
+    regs.cflag = 0;
+    std::atomic_ref<uint32_t>(c->posted).fetch_add(1, std::memory_order_seq_cst);
+    WakeIdleHolder(c);
+    return true;
+  }
   // Under the launcher the holder is this program's parent: once it is not,
   // the launcher has gone (it may linger unreaped, still answering kill).
   // Whether it is our parent is asked once per holder, not on every call.
@@ -187,8 +314,8 @@ bool ForwardSoundKitCall(uint32_t segoff, Regs& regs) {
   const bool spin = slow[op] == 0 || (++calls & 15) == 0;
   std::atomic_ref<uint32_t> state(c->state);
   PutRegs(*c, regs);
-  state.store(kRequest, std::memory_order_release);
-  FutexWake(&c->state);
+  state.store(kRequest, std::memory_order_seq_cst);
+  if (!WakeIdleHolder(c)) FutexWake(&c->state);
   if (spin) {
     const auto spinUntil = std::chrono::steady_clock::now() + kSpinFor;
     for (int spins = 0; state.load(std::memory_order_acquire) != kDone; ++spins) {

@@ -8,7 +8,10 @@
 // reaches SoundKitDispatcher directly. A child program that shares the
 // real-mode memory reaches it through the call channel: it writes its
 // registers into the channel, wakes the holder's service thread and waits
-// for the answer (ForwardSoundKitCall, installed as the machine's forwarder
+// for the answer; a tick is not waited for: it is answered there and
+// counted for the holder, which takes the ticks counted so far in order
+// before the next call and, while they come, every 20 ms on its own
+// (ForwardSoundKitCall, installed as the machine's forwarder
 // by StartMachine whenever it maps real-mode memory this process did not
 // create, and by ConnectSoundKitChannel). The channel lives only in the
 // shared memory, which only the launcher and its child can map.

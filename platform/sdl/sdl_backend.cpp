@@ -14,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/frame_painter.h"
 #include "platform/host_modules.h"
 #include "platform/render.h"
 
@@ -49,14 +50,17 @@ class HostEvents {
   bool Direct() const { return fd_ >= 0; }
   // Something for SDL to fetch: bytes from the server, events Xlib read
   // ahead, or events in SDL's queue (from its other threads and signals).
-  bool Pending() const {
+  // What the last wait found on the connection stands in for a look of
+  // its own, once: a wake-up then costs the one system call of the wait.
+  bool Pending() {
     if (fd_ < 0) return true;
-#if defined(SDL_VIDEO_DRIVER_X11)
-    if (QLength(display_) > 0) return true;
-#endif
+    if (Queued()) return true;
+    const int seen = seen_;
+    seen_ = kUnknown;
+    if (seen == kReadable) return true;
+    if (seen == kQuiet) return false;
     pollfd p{fd_, POLLIN, 0};
-    if (poll(&p, 1, 0) > 0) return true;
-    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+    return poll(&p, 1, 0) > 0;
   }
   // Sleeps at most ns, returning early when the server has something.
   // SDL turns a termination signal into its quit event only as it pumps:
@@ -68,15 +72,27 @@ class HostEvents {
     return true;
   }
   void Pumped() { lastPump_ = HostNs(); }
-  void Wait(uint64_t ns) const {
-    if (Pending()) return;
+  void Wait(uint64_t ns) {
+    if (Queued()) return;
     timespec t{time_t(ns / 1000000000ull), long(ns % 1000000000ull)};
     pollfd p{fd_, POLLIN, 0};
-    ppoll(&p, 1, &t, nullptr);
+    const int n = ppoll(&p, 1, &t, nullptr);
+    seen_ = n > 0 ? kReadable : (n == 0 ? kQuiet : kUnknown);
   }
 
  private:
-  static constexpr uint64_t kPumpAtLeastNs = 50000000;
+  // Events read ahead by Xlib, or in SDL's queue (from its other threads
+  // and signals).
+  bool Queued() const {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (QLength(display_) > 0) return true;
+#endif
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+  }
+
+  static constexpr uint64_t kPumpAtLeastNs = 200000000;  // a fifth of a second
+  static constexpr int kUnknown = 0, kQuiet = 1, kReadable = 2;
+  int seen_ = kUnknown;
   int fd_ = -1;
   uint64_t lastPump_ = 0;
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -239,6 +255,11 @@ class SdlBackend final : public Backend {
   void Draw(bool force) {
     uint64_t host = HostNs();
     if (!force && host - lastDraw_ < refreshNs_) return;
+    if (software_ && DrawIntoWindow(force)) {
+      pending_ = false;
+      lastDraw_ = host;
+      return;
+    }
     if (pending_ && !Convert()) return;
     if (!source_) return;
     pending_ = false;
@@ -278,6 +299,32 @@ class SdlBackend final : public Backend {
       SDL_RenderCopy(renderer_, source_, nullptr, &dst);
     }
     SDL_RenderPresent(renderer_);
+  }
+
+  // Without a GPU: the picture straight into the window's own pixels, and
+  // only the rows that changed, which alone go to the display. False when
+  // the window's pixels are not 32-bit words of 8-bit red, green and blue.
+  bool DrawIntoWindow(bool force) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr || surface->format->BytesPerPixel != 4 || surface->format->Rmask != 0x00FF0000u ||
+        surface->format->Gmask != 0x0000FF00u || surface->format->Bmask != 0x000000FFu) {
+      return false;
+    }
+    const bool whole = force || surface != surface_ || surface->w != surfaceW_ || surface->h != surfaceH_;
+    const SDL_Rect fit = FitInto(surface->w, surface->h);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    const bool shown = painter_.Paint(shown_, static_cast<uint32_t*>(surface->pixels), surface->pitch, surface->w,
+                                      surface->h, PaintRect{fit.x, fit.y, fit.w, fit.h}, whole, painted_);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (!shown) return true;  // nothing presented yet
+    surface_ = surface;
+    surfaceW_ = surface->w;
+    surfaceH_ = surface->h;
+    if (painted_.empty()) return true;
+    rects_.clear();
+    for (const PaintRect& r : painted_) rects_.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+    SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size()));
+    return true;
   }
 
   // The picture into the streaming texture: mode 13h straight through the
@@ -351,6 +398,10 @@ class SdlBackend final : public Backend {
   SDL_Rect Target() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return FitInto(w, h);
+  }
+
+  static SDL_Rect FitInto(int w, int h) {
     SDL_Rect r;
     if (w * kAspectH > h * kAspectW) {
       r.h = h;
@@ -528,6 +579,11 @@ class SdlBackend final : public Backend {
   bool pending_ = false;
   bool fullscreen_ = false;
   bool software_ = false;
+  FramePainter painter_;
+  SDL_Surface* surface_ = nullptr;  // the window's pixels last drawn into
+  int surfaceW_ = 0, surfaceH_ = 0;
+  std::vector<PaintRect> painted_;
+  std::vector<SDL_Rect> rects_;
   int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
   bool closed_ = false;  // the player closed the window
   bool swallowEnter_ = false;

@@ -7,6 +7,10 @@
 #include <cmath>
 #include <future>
 #include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
 
 #include "platform/machine.h"
 #include "platform/sound_kit_midi.h"
@@ -682,6 +686,109 @@ TEST(SoundKitCaptureTest, TheWavCaptureHoldsTheFramesWithItsSizesFilledIn) {
   EXPECT_EQ(int16_t(le16(46)), -1);
   EXPECT_EQ(int16_t(le16(54)), -32768);
   EXPECT_EQ(pc::OpenWavCaptureSink("/nonexistent-folder/x.wav"), nullptr);
+}
+
+// Where the sound goes: a capture file whenever one is named, else the
+// sound device with the window: asked for by KDZ_BACKEND, or in a launcher
+// of the game when the game takes its window by default (no backend named,
+// no script), so that a player's run is heard.
+TEST(SoundOutputChoice, SoundGoesWhereThePictureGoes) {
+  struct Case {
+    const char* wav;
+    const char* backend;
+    const char* script;
+    bool launcherOfTheGame;
+    bool wanted;
+  };
+  const Case cases[] = {
+      {"out.wav", "headless", "s.txt", false, true}, {nullptr, "sdl", "s.txt", false, true},
+      {nullptr, "headless", nullptr, true, false},   {nullptr, nullptr, nullptr, false, false},
+      {nullptr, nullptr, nullptr, true, true},       {nullptr, nullptr, "s.txt", true, false},
+      {"", nullptr, "s.txt", true, false},
+  };
+  std::vector<std::pair<std::string, std::optional<std::string>>> kept;
+  for (const char* name : {"KDZ_AUDIO_WAV", "KDZ_BACKEND", "KDZ_SCRIPT"}) {
+    const char* v = std::getenv(name);
+    kept.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
+  }
+  auto set = [](const char* name, const char* value) {
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  };
+  for (const Case& c : cases) {
+    set("KDZ_AUDIO_WAV", c.wav);
+    set("KDZ_BACKEND", c.backend);
+    set("KDZ_SCRIPT", c.script);
+    pc::SetSoundFollowsGameWindow(c.launcherOfTheGame);
+    EXPECT_EQ(pc::AudioSinkWanted(), c.wanted) << (c.wav ? c.wav : "-") << " " << (c.backend ? c.backend : "-")
+                                               << " " << (c.script ? c.script : "-") << " " << c.launcherOfTheGame;
+  }
+  pc::SetSoundFollowsGameWindow(false);
+  for (const auto& [name, value] : kept) set(name.c_str(), value ? value->c_str() : nullptr);
+}
+
+// An output that plays on its own schedule and asks for sound first: the
+// kit hands it the feed given, and a feed that comes while another thread
+// is inside the kit (here: writing to this very output) gives up at once
+// instead of waiting for it.
+TEST(SoundKitFeedTest, AnOutputThatAsksForSoundGetsTheFeedWhichNeverWaitsForTheKit) {
+  struct FeedingSink final : pc::AudioSink {
+    std::function<void()> feed;
+    std::promise<void> writing;
+    std::shared_future<void> release;
+    int writes = 0;
+    int SampleRate() const override { return 8000; }
+    void Write(const int16_t*, size_t) override {
+      if (++writes == 1) {
+        writing.set_value();
+        release.wait();
+      }
+    }
+    bool FeedWhenWanted(std::function<void()> f) override {
+      feed = std::move(f);
+      return true;
+    }
+  };
+  pc::StartMachine({});
+  FeedingSink* sink = nullptr;
+  std::promise<void> go;
+  SoundKit kit([&sink, &go] {
+    auto made = std::make_unique<FeedingSink>();
+    made->release = go.get_future().share();
+    sink = made.get();
+    return made;
+  });
+  int fed = 0, tookTick = 0;
+  kit.SetOutputFeed([&kit, &fed, &tookTick] {
+    ++fed;
+    tookTick += kit.TryTick();
+  });
+  EXPECT_FALSE(kit.OutputFeeds());
+  pc::SoundKitHardwareDescription d{};
+  ASSERT_EQ(kit.Detect(Request(), d), 1);
+  ASSERT_EQ(kit.Init(d, Settings()), 1);
+  ASSERT_NE(sink, nullptr);
+  EXPECT_TRUE(kit.OutputFeeds());
+  ASSERT_TRUE(sink->feed);
+
+  // A tick stuck inside the output, the kit held meanwhile.
+  std::thread ticking([&kit] { kit.Tick(); });
+  sink->writing.get_future().wait();
+  sink->feed();
+  EXPECT_EQ(fed, 1);
+  EXPECT_EQ(tookTick, 0) << "the feed waited for the kit";
+  go.set_value();
+  ticking.join();
+  sink->feed();
+  EXPECT_EQ(tookTick, 1);
+  EXPECT_EQ(sink->writes, 2);
+
+  EXPECT_EQ(kit.Shutdown(), 1);
+  EXPECT_FALSE(kit.OutputFeeds());
+  pc::StopMachine();
 }
 
 }  // namespace
