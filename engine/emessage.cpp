@@ -334,16 +334,16 @@ int32_t RunBuiltIn(int32_t receiver, int32_t sender, MessageCode code) {
       actor->SetTicksLeft(n);
       break;
     case MsgMoveDown:
-      actor->y += n;
+      actor->y = MovedPosition(actor->y, n);
       break;
     case MsgMoveRight:
-      actor->x += n;
+      actor->x = MovedPosition(actor->x, n);
       break;
     case MsgMoveUp:
-      actor->y -= n;
+      actor->y = MovedPosition(actor->y, -int64_t{n});
       break;
     case MsgMoveLeft:
-      actor->x -= n;
+      actor->x = MovedPosition(actor->x, -int64_t{n});
       break;
     case MsgReleaseGunk:
       ReleaseGunk(receiver, actor);
@@ -355,19 +355,19 @@ int32_t RunBuiltIn(int32_t receiver, int32_t sender, MessageCode code) {
       GotoStoredState(actor, false);
       break;
     case MsgAddVarCToY:
-      actor->y += actor->VarC;
+      actor->y = MovedPosition(actor->y, actor->VarC);
       actor->VarC = 0;
       break;
     case MsgAddVarDToX:
-      actor->x += actor->VarD;
+      actor->x = MovedPosition(actor->x, actor->VarD);
       actor->VarD = 0;
       break;
     case MsgSetYFromVarC:
-      actor->y = actor->VarC;
+      actor->y = ClampPosition(actor->VarC);
       actor->VarC = 0;
       break;
     case MsgSetXFromVarD:
-      actor->x = actor->VarD;
+      actor->x = ClampPosition(actor->VarD);
       actor->VarD = 0;
       break;
     default:

@@ -99,8 +99,8 @@ int32_t MultiActor::Update() {
       } else {
         if (part->Advance() == MsgStop) return MsgStop;
         if (const Frame* frame = part->CurrentFrame(); frame != nullptr) {
-          actor->x += frame->dx;
-          actor->y += frame->dy;
+          actor->x = MovedPosition(actor->x, frame->dx);
+          actor->y = MovedPosition(actor->y, frame->dy);
         }
       }
     }

@@ -84,6 +84,7 @@ ScreenDataError LayOutScreenBlock(const int32_t* words, size_t count, ScreenLayo
     r.kind = words[at + 5];
     r.rankOrCount = words[at + 6];
     placed.slot = int32_t(nextSlot);
+    if (!ScreenPositionUsable(r.x) || !ScreenPositionUsable(r.y)) return ScreenDataError::kRead;
     if (r.IsScenery()) {
       if (r.id < 0 || r.id > kLastAnimationId) return ScreenDataError::kRead;
       if (r.frameOrLayer < 0 || r.frameOrLayer >= AnimationTable[r.id].frameCount) {

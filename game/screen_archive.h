@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/single_actor.h"
+
 // The open stream of "scrndata.pud", shared by every reader; each reader
 // seeks before it reads.
 extern FILE* ScreenDataFile;
@@ -30,6 +32,24 @@ constexpr int32_t kCreaturePoolSlots = 40;
 // ever be taken for the missing heroine.
 constexpr int32_t kMaxScreenSlots = 20000;
 constexpr int32_t kLastAnimationId = 337;
+
+// The positions a record may give (x and y alike, words 1 and 2), and the
+// range every builder keeps to when it places an actor from a record's words:
+// one whole play area (320 x 180) beyond each edge leaves room for every
+// off-screen start (creatures that walk or drop in from x 330 or y -10,
+// walls parked beyond the exits), while the sums the builders and the scene
+// make from a position stay far from the 32-bit limits. A record outside it
+// is damaged data.
+constexpr int32_t kMinScreenPosition = -320;
+constexpr int32_t kMaxScreenPosition = 640;
+// A builder's offsets from a record's position, and the moves of a whole
+// attempt, stay far inside the range that actors may reach.
+static_assert(-kMinScreenPosition < kActorPositionLimit / 1024 &&
+              kMaxScreenPosition < kActorPositionLimit / 1024);
+
+constexpr bool ScreenPositionUsable(int32_t position) {
+  return position >= kMinScreenPosition && position <= kMaxScreenPosition;
+}
 
 // One record of a block, as stored.
 struct ScreenRecord {
@@ -89,7 +109,8 @@ enum class ScreenDataError {
 ScreenDataError ReadScreenBlock(FILE* file, int32_t screen, ScreenBlock& block);
 
 // Walks the block's records, checks every one against the element type table
-// and the animation table (ids 0..337, start frames inside their animation),
+// and the animation table (ids 0..337, start frames inside their animation)
+// and its x and y against kMinScreenPosition..kMaxScreenPosition,
 // and gives out the slots in record order. Fails
 // (kRead) when the block does not end, a count is negative or runs past the
 // block, an id is unknown or its element is not built, a record's parameter

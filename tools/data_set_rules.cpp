@@ -4,12 +4,14 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "data/text_shift.h"
 #include "elements/characters/gunk.h"
 #include "game/challenge_tables.h"
 #include "game/element_record_checks.h"
 #include "game/element_type_table.h"
+#include "game/screen_archive.h"
 #include "tools/frame_file.h"
 #include "tools/game_tables.h"
 #include "tools/pud_directory.h"
@@ -77,6 +79,11 @@ void CheckScreen(const ScreenSource& s, Problems& out) {
     const ScreenSourceRecord& r = s.records[i];
     const std::string where = ScreenWhere(s, r, i);
     if (r.x == -999) Add(out, where, "x of -999 would end the block here");
+    for (const auto& [axis, value] : {std::pair{"x", r.x}, std::pair{"y", r.y}}) {
+      if (!ScreenPositionUsable(value))
+        Add(out, where, std::string(axis) + " " + std::to_string(value) + " outside " +
+                            std::to_string(kMinScreenPosition) + ".." + std::to_string(kMaxScreenPosition));
+    }
     if (!r.object) {
       if (r.id < 0 || r.id >= kAnimationIds) {
         Add(out, where, "animation id " + std::to_string(r.id) + " outside 0..337");
