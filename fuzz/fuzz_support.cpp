@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <deque>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -101,11 +103,31 @@ void EnterPrivateFolder() {
   }
 }
 
+// libFuzzer reads its arguments after this start-up: the paths among them
+// (inputs, corpus folders, where findings go) are made absolute first, so
+// that they still name the same files from the private folder.
+void MakePathsAbsolute(int argc, char** argv) {
+  static std::deque<std::string> kept;  // the new arguments live on, unmoved
+  const std::string here = std::filesystem::current_path().string() + "/";
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    std::string made;
+    if (!arg.empty() && arg[0] != '-' && arg[0] != '/') made = here + arg;
+    for (const char* flag : {"-artifact_prefix=", "-exact_artifact_path=", "-dict="}) {
+      const size_t n = std::strlen(flag);
+      if (arg.compare(0, n, flag) == 0 && arg.size() > n && arg[n] != '/') made = flag + here + arg.substr(n);
+    }
+    if (made.empty()) continue;
+    kept.push_back(made);
+    argv[i] = kept.back().data();
+  }
+}
+
 }  // namespace
 
 }  // namespace fuzz
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   if (const char* folder = std::getenv("KDZ_FUZZ_SEEDS"); folder != nullptr && *folder != 0) {
     mkdir(folder, 0755);
     fuzz::SeedWriter seeds(folder);
@@ -113,6 +135,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::printf("%d seeds in %s\n", seeds.count(), folder);
     std::exit(0);
   }
+  fuzz::MakePathsAbsolute(*argc, *argv);
   fuzz::EnterPrivateFolder();
   SetGameServices(&fuzz::Ending());
   fuzz::SetUp();

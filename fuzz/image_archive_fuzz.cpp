@@ -86,13 +86,20 @@ void Run(const uint8_t* data, size_t size) {
   std::unique_ptr<uint8_t[]> buffer(new uint8_t[kAnimationLoadBufferSize]);
   std::vector<uint8_t> page(kPageBytes, 0);
   std::vector<std::unique_ptr<Animation>> loaded;
-  for (int32_t id = 0; id < entries; ++id) {
-    for (int k = 0; k < 2; ++k) {
+  // The ids with an item, in order, as screens load them; the first damaged
+  // one ends the game, and the loading with it. An empty entry is an id no
+  // screen of this archive uses.
+  bool ended = false;
+  for (int32_t id = 0; id < entries && !ended; ++id) {
+    PudEntry entry;
+    if (!ReadPudDirectoryEntry(ImageArchiveFile, id, entry) || entry.length == 0) continue;
+    for (int k = 0; k < 2 && !ended; ++k) {
       auto animation = std::make_unique<Animation>();
       try {
         if (BuildAnimation(id, animation.get(), buffer.get()) == nullptr) continue;
       } catch (const ProgramEnd& end) {
         FUZZ_EXPECT(end.code == 255);
+        ended = true;
         break;
       }
       FUZZ_EXPECT(animation->GetFrameCount() == AnimationTable[id].frameCount);
@@ -110,7 +117,7 @@ void Run(const uint8_t* data, size_t size) {
     // of that length (up to 64 MiB) and an alert, nothing more: left out,
     // or a run would spend its time clearing memory.
     PudEntry entry;
-    if (!ReadPudDirectoryEntry(ImageArchiveFile, n, entry) || entry.length > size) continue;
+    if (!ReadPudDirectoryEntry(ImageArchiveFile, n, entry) || entry.length == 0 || entry.length > size) continue;
     try {
       DrawPicture(n, 0, 0, AnimationTable[n].width, AnimationTable[n].height);
     } catch (const ProgramEnd&) {

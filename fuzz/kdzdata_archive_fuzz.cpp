@@ -1,5 +1,5 @@
 // The data tool's readers of every archive kind: the first input byte picks
-// the kind, the rest is the file. Each is listed, validated and, for the
+// the kind (its value modulo the number of kinds), the rest is the file. Each is listed, validated and, for the
 // picture, screen and frame archives, drawn into a look-at PNG, as
 // `kdzdata list|validate|sheet|preview|frames` do with a file handed to them.
 #include <filesystem>
@@ -53,6 +53,9 @@ void SetUp() {
 void WriteSeeds(SeedWriter& seeds) {
   seeds.Add("image", Tagged(kImage, FirstImages(GameFile("image.pud"), 8)));
   seeds.Add("screens", Tagged(kScreens, GameFile("scrndata.pud")));
+  Bytes previewed = Tagged(kScreens, GameFile("scrndata.pud"));
+  previewed[0] = kScreens + 19 * kKinds;  // 134: the same kind, with a preview
+  seeds.Add("screens-previewed", previewed);
   seeds.Add("intro", Tagged(kFrames, GameFile("intro.pud")));
   seeds.Add("hints", Tagged(kHints, GameFile("mensch.pud")));
   seeds.Add("scroll", Tagged(kScroll, GameFile("magoo.pud")));
@@ -94,7 +97,9 @@ void Run(const uint8_t* data, size_t size) {
       PutFile("scrndata.pud", file);
       kdzdata::ListArchive("scrndata.pud", out, why);
       kdzdata::CheckScreenArchive(file, problems);
-      kdzdata::WriteScreenPreview(".", 49, "preview.png", why);
+      // The preview reads the whole picture archive: only the inputs whose
+      // first byte is 128 or more draw one, the others stay fast.
+      if (data[0] >= 128) kdzdata::WriteScreenPreview(".", 49, "preview.png", why);
       break;
     case kFrames:
       PutFile("intro.pud", file);

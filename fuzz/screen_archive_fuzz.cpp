@@ -1,7 +1,7 @@
-// The screen archive "scrndata.pud" with the data set's pictures: each
-// played challenge's screen built by the first loading pass, its attempts
-// started by the second and a few frames played and drawn, with the
-// interlude built and played in between as a lost attempt does it.
+// The screen archive "scrndata.pud" with the data set's pictures: a played
+// challenge's screen built by the first loading pass, its attempts started
+// by the second and a few frames played and drawn, with the interlude built
+// and played in between as a lost attempt does it (or the interlude alone).
 #include <memory>
 #include <vector>
 
@@ -98,14 +98,25 @@ void SetUp() {
 }
 
 void WriteSeeds(SeedWriter& seeds) {
-  const Bytes archive = GameFile("scrndata.pud");
-  seeds.Add("screens", archive);
+  // The archive once for every screen: bytes after the last block are not
+  // read, so a few more of them choose the next screen.
+  Bytes archive = GameFile("scrndata.pud");
+  for (int32_t k = 0; k <= kPlayedScreens; ++k) {
+    seeds.Add("screens-" + std::to_string(archive.size() % (kPlayedScreens + 1)), archive);
+    archive.push_back(0);
+  }
 }
 
 void Run(const uint8_t* data, size_t size) {
   ScreenDataFile = ReadStream(data, size);
-  for (int32_t position = 0; position < kPlayedScreens; ++position) {
-    const int32_t screen = ChallengeOrder[position];
+  // One screen an input, chosen by the input's length: a screen load is
+  // the costly part, and the same archive with a byte more or less tries
+  // the next screen.
+  const size_t choice = size % (kPlayedScreens + 1);
+  if (choice == kPlayedScreens) {
+    PlayInterlude();
+  } else {
+    const int32_t screen = ChallengeOrder[choice];
     try {
       MultiActor* scene = MakeScreenScene(screen);
       FUZZ_EXPECT(ScreenLoadBuffer == nullptr);
@@ -118,8 +129,8 @@ void Run(const uint8_t* data, size_t size) {
     } catch (const ProgramEnd& end) {
       FUZZ_EXPECT(end.code == 255);
     }
-    DropScene();
   }
+  DropScene();
   std::fclose(ScreenDataFile);
   ScreenDataFile = nullptr;
 }

@@ -33,13 +33,13 @@ constexpr int32_t kCreaturePoolSlots = 40;
 constexpr int32_t kMaxScreenSlots = 20000;
 constexpr int32_t kLastAnimationId = 337;
 
-// The positions a record may give (x and y alike, words 1 and 2), and the
-// range every builder keeps to when it places an actor from a record's words:
-// one whole play area (320 x 180) beyond each edge leaves room for every
-// off-screen start (creatures that walk or drop in from x 330 or y -10,
-// walls parked beyond the exits), while the sums the builders and the scene
-// make from a position stay far from the 32-bit limits. A record outside it
-// is damaged data.
+// The positions a record may give, x and y alike (words 1 and 2, and every
+// parameter word an element takes as a position, which its record check
+// holds to the same range). One whole play area (320 x 180) beyond each
+// edge leaves room for every off-screen start (creatures that walk or drop
+// in from x 330 or y -10, walls parked beyond the exits), while the sums
+// the builders and the scene make from a position stay far from the 32-bit
+// limits. A record outside it is damaged data.
 constexpr int32_t kMinScreenPosition = -320;
 constexpr int32_t kMaxScreenPosition = 640;
 // A builder's offsets from a record's position, and the moves of a whole
