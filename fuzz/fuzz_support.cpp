@@ -109,6 +109,9 @@ void EnterPrivateFolder() {
 void MakePathsAbsolute(int argc, char** argv) {
   static std::deque<std::string> kept;  // the new arguments live on, unmoved
   const std::string here = std::filesystem::current_path().string() + "/";
+  // The program's own path (argv[0]) is libFuzzer's to keep: a run that
+  // starts the program again (-merge, -fork) needs it started by an
+  // absolute path.
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     std::string made;
