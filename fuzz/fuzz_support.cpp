@@ -92,6 +92,15 @@ namespace {
 
 // The readers find their files by name in the current folder: each program
 // works in a folder of its own, so that runs side by side do not meet.
+std::string privateFolder;
+
+void RemovePrivateFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(privateFolder, ignored);
+}
+
+// Removed again when the run ends (not after a finding: what the target
+// was reading may help).
 void EnterPrivateFolder() {
   const char* base = std::getenv("TMPDIR");
   std::string pattern = std::string(base != nullptr && *base != 0 ? base : "/tmp") + "/kdz-fuzz-XXXXXX";
@@ -101,6 +110,8 @@ void EnterPrivateFolder() {
     std::perror("fuzz: private folder");
     std::exit(1);
   }
+  privateFolder = name.data();
+  std::atexit(RemovePrivateFolder);
 }
 
 // libFuzzer reads its arguments after this start-up: the paths among them
