@@ -1,10 +1,12 @@
-// One frame of a full screen of the main road's elements, built from screen
-// records by the loader's two passes with the real element builders: the
-// heroine walking to and fro and firing every weapon, 36 creatures walking
-// between walls (shot, puddled, re-forming), walls, a running clock, the goal
-// counter, a finish and a finish pad. A frame is what the play loop does:
-// the player control, the update, the collision pass and the draw pass.
-// items_per_second is frames per second of CPU.
+// One frame of a full screen built from screen records by the loader's two
+// passes with the real element builders, the heroine walking to and fro and
+// firing every weapon. The main road: 36 creatures walking between walls
+// (shot, puddled, re-forming), walls, a running clock, the goal counter, a
+// finish and a finish pad. The pool: two creature pads that have let all 40
+// pool creatures out onto two floors joined by creature doors and drips.
+// A frame is what the play loop does: the player control, the update, the
+// collision pass and the draw pass. items_per_second is frames per second
+// of CPU.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -49,6 +51,9 @@ class BenchServices : public GameServices {
   }
   void StepGoalCounter(int8_t step) override { ::StepGoalCounter(step); }
   void ChallengeWon() override {}
+  void SwitchFixtureOn(int32_t) override {}
+  void SwitchFixtureOff(int32_t) override {}
+  void StopClock(int32_t) override {}
   void DrawCounter(int32_t, int32_t) override {}
   int32_t SoundHandle(int32_t) override { return -1; }
   int32_t PlayEffect(int32_t) override { return 0; }
@@ -73,9 +78,47 @@ class Player : public ScriptedInput {
   int64_t frame = 0;
 };
 
+ScreenBuilder MainRoadScreen() {
+  ScreenBuilder screen;
+  screen.Scenery(0, 0, 268, 0, 0);  // the backdrop
+  screen.Object(30, 150, 70, 5, {3, 999, 999, 999, 999});  // the heroine, her shots meeting the middle walls
+  for (int32_t row = 0; row < 3; ++row) {
+    const int32_t y = 20 + row * 60;
+    screen.Object(62, 8, y - 12, 3, {});
+    screen.Object(62, 308, y - 12, 3, {});
+    screen.Object(38, 100 + row * 40, y + 10, 3, {});
+    for (int32_t k = 0; k < 12; ++k) screen.Object(32, 16 + k * 24, y + 13, 4, {k % 2 == 0 ? 1 : 2});
+  }
+  screen.Object(5, 140, 2, 0, {599, 22});
+  screen.Object(28, 0, 0, 1, {1000});
+  screen.Object(17, 0, 110, 2, {2});
+  screen.Object(18, 60, 115, 2, {});
+  return screen;
+}
+
+// Two floors (rows 114 and 150) walled at both ends, the heroine on the
+// lower one; a pad on each floor lets 20 creatures out, three every second;
+// a tall creature door and a drip take some of them down, the door every
+// other one back up.
+ScreenBuilder PoolScreen() {
+  ScreenBuilder screen;
+  screen.Scenery(0, 0, 268, 0, 0);
+  for (int32_t x = 40; x < 280; x += 40) screen.Scenery(x, 114, 20, 0, 1);
+  screen.Object(kTypePela, 150, 126, 5, {3, 999, 999, 999, 999});
+  screen.Object(kTypeWall, 8, 118, 3, {}).Object(kTypeWall, 308, 118, 3, {});
+  screen.Object(kTypeWall, 30, 82, 3, {}).Object(kTypeWall, 284, 82, 3, {});
+  screen.Object(kTypeGnkPad, 90, 148, 2, {20, 21, 1, 8});
+  screen.Object(kTypeGnkPad, 200, 112, 2, {20, 21, 1, 8});
+  screen.Object(kTypeTdGunk, 120, 114, 3, {2, 2, 21, 21, 0, 8});
+  screen.Object(kTypeGunkDrip, 250, 110, 3, {3, 21});
+  screen.Object(kTypeTdPela, 60, 114, 3, {24});
+  return screen;
+}
+
 class FullScreen {
  public:
-  FullScreen() : page(kPageBytes, 0) {
+  // The layout is made once the heroine's slot count is known.
+  explicit FullScreen(ScreenBuilder (*layout)()) : page(kPageBytes, 0) {
     ClearAnimationCache();
     ImageArchiveFile = ImageArchiveBuilder::FromAnimationTable().OpenStream();
     EngineWeapons = weapons;
@@ -84,22 +127,8 @@ class FullScreen {
     InitHeroineSlotCount();
     RegisterAllElements();
 
-    ScreenBuilder screen;
-    screen.Scenery(0, 0, 268, 0, 0);  // the backdrop
-    screen.Object(30, 150, 70, 5, {3, 999, 999, 999, 999});  // the heroine, her shots meeting the middle walls
-    for (int32_t row = 0; row < 3; ++row) {
-      const int32_t y = 20 + row * 60;
-      screen.Object(62, 8, y - 12, 3, {});
-      screen.Object(62, 308, y - 12, 3, {});
-      screen.Object(38, 100 + row * 40, y + 10, 3, {});
-      for (int32_t k = 0; k < 12; ++k) screen.Object(32, 16 + k * 24, y + 13, 4, {k % 2 == 0 ? 1 : 2});
-    }
-    screen.Object(5, 140, 2, 0, {599, 22});
-    screen.Object(28, 0, 0, 1, {1000});
-    screen.Object(17, 0, 110, 2, {2});
-    screen.Object(18, 60, 115, 2, {});
     ScreenArchiveBuilder archive;
-    archive.Screen(kScreen, screen);
+    archive.Screen(kScreen, layout());
     ScreenDataFile = archive.OpenStream();
 
     scene = BuildScreenScene(kScreen);
@@ -122,6 +151,8 @@ class FullScreen {
     ImageArchiveFile = nullptr;
     HeroineSlot = kNoHeroine;
     GoalCounterSlot = -1;
+    GunkPoolFirst = -1;
+    GunkPoolLast = -1;
   }
 
   void Frame() {
@@ -142,6 +173,12 @@ class FullScreen {
   }
 
   int32_t Actors() const { return scene->actorsInUse; }
+  // Pool creatures out of the pool.
+  int32_t Released() const {
+    int32_t n = 0;
+    for (int32_t i = 0; i < gunkPool.count; ++i) n += gunkPool[i]->ready == 0;
+    return n;
+  }
   int64_t ShotsFired() const {
     int64_t n = shotsFired;
     for (const WeaponClass& w : weapons) n += 999 - w.GetCount();
@@ -159,10 +196,10 @@ class FullScreen {
   int64_t shotsFired = 0;
 };
 
-void BM_MainRoadFrame(benchmark::State& state) {
+void RunFrames(benchmark::State& state, ScreenBuilder (*layout)()) {
   pc::StartMachine({});
   {
-    FullScreen screen;
+    FullScreen screen(layout);
     for (int32_t k = 0; k < 200; ++k) screen.Frame();  // into the steady state
     for (auto _ : state) {
       screen.Frame();
@@ -170,12 +207,18 @@ void BM_MainRoadFrame(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["actors"] = screen.Actors();
+    state.counters["pool_out"] = screen.Released();
     state.counters["shots_fired_per_frame"] = benchmark::Counter(
         double(screen.ShotsFired()) / double(state.iterations() + 200));
   }
   pc::StopMachine();
 }
+
+void BM_MainRoadFrame(benchmark::State& state) { RunFrames(state, &MainRoadScreen); }
 BENCHMARK(BM_MainRoadFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_PoolOutFrame(benchmark::State& state) { RunFrames(state, &PoolScreen); }
+BENCHMARK(BM_PoolOutFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -5,9 +5,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <vector>
 
+#include "engine/sound_device.h"
+#include "game/introduction.h"
 #include "platform/machine.h"
 #include "platform/sound_kit.h"
 #include "platform/sound_kit_resident.h"
@@ -109,6 +116,72 @@ void BM_KitMixOneSecond(benchmark::State& state) {
   pc::StopMachine();
 }
 BENCHMARK(BM_KitMixOneSecond)->Unit(benchmark::kMillisecond);
+
+// The title song of the built data set (tunebox.pud of the game folder
+// beside this program), empty when it is not built.
+std::vector<uint8_t> BuiltTitleSong() {
+  namespace fs = std::filesystem;
+  const fs::path self = fs::read_symlink("/proc/self/exe").parent_path();
+  std::ifstream in(self.parent_path() / "game" / "tunebox.pud", std::ios::binary);
+  const std::vector<uint8_t> all((std::istreambuf_iterator<char>(in)), {});
+  size_t offset = 0;
+  for (int32_t n = 0; n < kTitleSong; ++n) offset += size_t(SongSizes[n]);
+  const size_t size = size_t(SongSizes[kTitleSong]);
+  if (all.size() < offset + size) return {};
+  return std::vector<uint8_t>(all.begin() + long(offset), all.begin() + long(offset + size));
+}
+
+// 6,271 note-ons all at the song's first tick and nothing after: a song of
+// no length that the parser takes.
+std::vector<uint8_t> FloodingSong() {
+  using namespace kit_images;
+  std::vector<Ev> events;
+  for (int i = 0; i < 6271; ++i) events.push_back(NoteOn(0, uint8_t(i % 16), uint8_t(24 + i % 80)));
+  return Song({Track(events)});
+}
+
+// Seconds of CPU-bound work for `ticks` kit ticks with `song` looping.
+double TicksWithSong(const std::vector<uint8_t>& song, int ticks) {
+  pc::SoundKit kit([] { return std::make_unique<DiscardSink>(); });
+  pc::SoundKitHardwareRequest request{};
+  request.port = 0x220;
+  pc::SoundKitHardwareDescription d{};
+  pc::SoundKitSettings s{};
+  s.useMusic = 1;
+  s.useDigitized = 8;
+  s.maxSounds = 16;
+  kit.Detect(request, d);
+  kit.Init(d, s);
+  kit.PlayMusic(song.data(), song.size(), 0);
+  const auto start = std::chrono::steady_clock::now();
+  for (int t = 0; t < ticks; ++t) kit.Tick();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One iteration: 4,000 ticks (28.6 s of sound) with the flooding song, and
+// as many with the built data set's title song. Reported: both times and
+// their ratio, which stays near 1 while no song can flood the synthesizer.
+void BM_KitFloodingSongAgainstABuiltSong(benchmark::State& state) {
+  const std::vector<uint8_t> built = BuiltTitleSong();
+  if (built.empty()) {
+    state.SkipWithError("the data set is not built");
+    return;
+  }
+  const std::vector<uint8_t> flooding = FloodingSong();
+  pc::StartMachine({});
+  double builtSeconds = 0;
+  double floodingSeconds = 0;
+  for (auto _ : state) {
+    builtSeconds += TicksWithSong(built, 4000);
+    floodingSeconds += TicksWithSong(flooding, 4000);
+  }
+  pc::StopMachine();
+  const double n = double(state.iterations());
+  state.counters["built_s"] = builtSeconds / n;
+  state.counters["flooding_s"] = floodingSeconds / n;
+  state.counters["flooding_vs_built"] = floodingSeconds / builtSeconds;
+}
+BENCHMARK(BM_KitFloodingSongAgainstABuiltSong)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -281,6 +281,27 @@ int32_t CountdownTick(int32_t senderIndex) {
   return Services().LoseAttempt(0) == MsgStop ? MsgStop : kDispatchDelivered;
 }
 
+// The timer switches count the sender's VarB down as the countdown tick
+// does; when it runs out, all but MsgTimerOpen switch the fixture four slots
+// after the sender (off when the sender's VarD is 22, else on), and all of
+// them stop the sender's clock.
+int32_t TimerSwitch(int32_t senderIndex, int32_t code) {
+  SingleActor* timer = Actor(senderIndex);
+  if (timer == nullptr) return kDispatchDelivered;
+  const int32_t m = timer->VarB - 1;
+  if (m > 0) {
+    timer->VarB = m;
+    return kDispatchDelivered;
+  }
+  if (code != MsgTimerOpen) {
+    constexpr int32_t kSwitchedFixture = 4;
+    if (timer->VarD == 22) Services().SwitchFixtureOff(senderIndex + kSwitchedFixture);
+    else Services().SwitchFixtureOn(senderIndex + kSwitchedFixture);
+  }
+  Services().StopClock(senderIndex);
+  return kDispatchDelivered;
+}
+
 }  // namespace
 
 int32_t RunBuiltIn(int32_t receiver, int32_t sender, MessageCode code) {
@@ -299,6 +320,12 @@ int32_t RunBuiltIn(int32_t receiver, int32_t sender, MessageCode code) {
       return kDispatchDelivered;
     case MsgCountdownTick:
       return CountdownTick(sender);
+    case MsgTimerSwitch:
+    case MsgTimerSwitchRelease:
+    case MsgTimerSwitchOpen2:
+    case MsgTimerSwitchOpen3:
+    case MsgTimerOpen:
+      return TimerSwitch(sender, slot);
     case MsgStepGoalCounter:
       Services().StepGoalCounter(static_cast<int8_t>(n & 0xFF));
       return kDispatchDelivered;

@@ -44,6 +44,14 @@ constexpr MessageCode MsgSetYFromVarC = 31;
 constexpr MessageCode MsgSetXFromVarD = 32;
 constexpr MessageCode MsgChallengeComplete = 33;
 constexpr MessageCode MsgCountdownTick = 34;
+// Timer switches: count the sender's VarB down; when it runs out, switch the
+// fixture four slots after the sender (not MsgTimerOpen) and stop the
+// sender's clock.
+constexpr MessageCode MsgTimerSwitch = 35;
+constexpr MessageCode MsgTimerSwitchRelease = 36;
+constexpr MessageCode MsgTimerSwitchOpen2 = 37;
+constexpr MessageCode MsgTimerSwitchOpen3 = 38;
+constexpr MessageCode MsgTimerOpen = 39;
 constexpr MessageCode MsgStepGoalCounter = 40;     // compound: signed step
 constexpr MessageCode MsgPlaySound = 41;           // compound: effect number
 constexpr MessageCode MsgIsHeroine = 45;

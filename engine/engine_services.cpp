@@ -2,6 +2,7 @@
 
 #include "engine/alert.h"
 #include "engine/engine_start.h"
+#include "engine/fresh_input_wait.h"
 #include "engine/mode13.h"
 #include "engine/sound_device.h"
 #include "engine/status_bar.h"
@@ -27,4 +28,10 @@ void EngineBackedServices::OpenAlert(int32_t x, int32_t y, int32_t padX, int32_t
   if (EngineAlert == nullptr) return;
   EngineAlert->Open(x, y, padX, padY, static_cast<uint8_t>(upperEdge), static_cast<uint8_t>(face),
                     static_cast<uint8_t>(lowerEdge), static_cast<uint8_t>(textColour), text, keepOpen);
+}
+
+void EngineBackedServices::CloseAlertsOnFreshInput() {
+  if (EngineAlert == nullptr) return;
+  WaitFreshInput();
+  EngineAlert->CloseAll();
 }

@@ -15,4 +15,5 @@ class EngineBackedServices : public GameServices {
   int32_t GraphicsMode() override;
   void OpenAlert(int32_t x, int32_t y, int32_t padX, int32_t padY, int32_t upperEdge, int32_t face,
                  int32_t lowerEdge, int32_t textColour, const char* text, int32_t keepOpen) override;
+  void CloseAlertsOnFreshInput() override;
 };

@@ -34,6 +34,13 @@ class GameServices {
   // Marks the challenge as won (the play flag that ends it).
   virtual void ChallengeWon() = 0;
 
+  // The timer switches' work on the screen's fixtures: switch the object of
+  // the slot on or off (a switchable fixture: state 0 on, 19 off), stop the
+  // clock whose face is at the slot. Objects of another kind are left alone.
+  virtual void SwitchFixtureOn(int32_t slot) = 0;
+  virtual void SwitchFixtureOff(int32_t slot) = 0;
+  virtual void StopClock(int32_t slot) = 0;
+
   // Draws a counter on the status bar with its units digit at x.
   virtual void DrawCounter(int32_t value, int32_t x) = 0;
 
@@ -51,6 +58,12 @@ class GameServices {
   virtual void OpenAlert(int32_t x, int32_t y, int32_t padX, int32_t padY, int32_t upperEdge,
                          int32_t face, int32_t lowerEdge, int32_t textColour, const char* text,
                          int32_t keepOpen) = 0;
+
+  // Waits for an input that begins after the call (keys and buttons held
+  // now count only once released and pressed again), then closes every open
+  // alert box. Sets that a key press led to close so, not on that key's
+  // release. Where no boxes are shown there is nothing to wait for.
+  virtual void CloseAlertsOnFreshInput() {}
 };
 
 // The set in use before the game installs its own: a fatal error still ends
@@ -62,6 +75,9 @@ class MinimalServices : public GameServices {
   int32_t LoseAttempt(int32_t) override { return 53; }
   void StepGoalCounter(int8_t) override {}
   void ChallengeWon() override {}
+  void SwitchFixtureOn(int32_t) override {}
+  void SwitchFixtureOff(int32_t) override {}
+  void StopClock(int32_t) override {}
   void DrawCounter(int32_t, int32_t) override {}
   int32_t SoundHandle(int32_t) override { return -1; }
   int32_t PlayEffect(int32_t) override { return 0; }

@@ -46,7 +46,8 @@ void AlertSet(const char* first, const char* second, bool textPlacements) {
   }
   AlertSet("Error Allocating Memory", "Shutting Down System", false);
   FreeImages();
-  EngineExit(0);
+  // The program ends because it failed: the launcher must not hand on a 0.
+  EngineExit(255);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@ extern uint8_t* ImageCache[kImageCacheSize];
 extern int32_t ImageCacheLength[kImageCacheSize];
 
 // Makes entry n hold picture n (reads nothing when it is cached already).
+// A picture that memory cannot hold shows the allocation alerts, empties
+// the cache and ends the program with exit code 255.
 void LoadImage(int32_t n);
 // Frees every cached picture.
 void FreeImages();

@@ -28,8 +28,13 @@ KeyboardHook::KeyboardHook() {
   for (int32_t& state : KeyStates) state = 1;
 }
 
-KeyboardHook::~KeyboardHook() {
+KeyboardHook::~KeyboardHook() { RemoveKeyboardHook(); }
+
+int32_t RemoveKeyboardHook() {
   KeyboardHookOff = 1;
-  pc::SetVect(9, SavedKeyboardHandler);
+  // Removed once already (by this or the destructor): whatever holds the
+  // vector now stays.
+  if (pc::GetVect(9) == &KeyboardInterrupt) pc::SetVect(9, SavedKeyboardHandler);
   SavedKeyboardHandler = nullptr;
+  return 0;
 }

@@ -14,6 +14,11 @@ extern int32_t KeyboardHookOff;
 // Interrupt 9 handler.
 void KeyboardInterrupt();
 
+// Gives interrupt 9 back to the handler the hook found, as the hook's
+// destructor does, without the hook object; a vector the hook no longer
+// holds is left alone. Returns 0.
+int32_t RemoveKeyboardHook();
+
 // Installs KeyboardInterrupt on interrupt 9 for its lifetime.
 class KeyboardHook {
  public:

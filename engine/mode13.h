@@ -31,6 +31,24 @@ class Mode13 : public Text {
                          uint8_t foreground, uint8_t background);
   int32_t ClearPage(uint8_t colour);
   int32_t WaitRetrace();
+
+  // Text cells in mode 13h: an 80x25 position (x = 4 * column, y = 8 * row)
+  // and a text attribute, foreground colour in its low four bits and
+  // background colour in its high four, on the selected page.
+  // The string, 8x8 characters on the background, 8 pixels apart.
+  static void PutCellString(const char* text, uint8_t attribute, int32_t column, int32_t row);
+  // A frame of one line (or two, 2 pixels apart) in the foreground colour
+  // through the border cells of width x height cells; fill paints the whole
+  // rectangle in the background colour first.
+  static void DrawCellFrame(int32_t column, int32_t row, int32_t width, int32_t height, uint8_t attribute,
+                            bool fill);
+  static void DrawCellDoubleFrame(int32_t column, int32_t row, int32_t width, int32_t height,
+                                  uint8_t attribute, bool fill);
+  // Reads digits from the keyboard interrupt's scan codes (the top row's
+  // keys), showing them from (column, row) with a "_" cursor behind them:
+  // Backspace erases, Enter returns the number (0 for none), Esc returns
+  // -1. At most maxLength digits (never more than 9) are taken.
+  static int32_t InputCellLine(int32_t column, int32_t row, int32_t maxLength, uint8_t attribute);
 };
 
 // Page 0 is video memory; pages 1 and 2 the off-screen buffers (null while

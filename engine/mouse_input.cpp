@@ -134,6 +134,35 @@ int32_t MouseInput::Poll() {
   return 0;
 }
 
+void MouseInput::DriverCursorOn() { DriverCall(1); }
+
+void MouseInput::DriverCursorOff() { DriverCall(2); }
+
+int32_t MouseInput::ButtonPressCount() {
+  DriverCall(5);
+  return registers.ax();
+}
+
+void MouseInput::SetPosition(uint16_t horizontal, uint16_t vertical) {
+  DriverCall(4, horizontal, vertical);
+  Timer::Wait(10);
+}
+
+int32_t MouseInput::ReadButtons() {
+  DriverCall(3);
+  return registers.bx();
+}
+
+int32_t MouseInput::ReadX() {
+  DriverCall(3);
+  return registers.cx() / 2;
+}
+
+int32_t MouseInput::ReadY() {
+  DriverCall(3);
+  return registers.dx();
+}
+
 void MouseInput::StartCursor() {
   showCount = -1;
   cursorSlot = Timer::AddCallback(MouseCursorCallback, kCursorPeriod);

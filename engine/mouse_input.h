@@ -23,6 +23,20 @@ class MouseInput : public InputDeviceBase {
   void ShowCursor();
   void HideCursor();
 
+  // The driver's own pointer shown or hidden (functions 1 and 2).
+  void DriverCursorOn();
+  void DriverCursorOff();
+  // AX of function 5 for the left button: the driver's button state then.
+  int32_t ButtonPressCount();
+  // Moves the pointer to (horizontal, vertical) in the driver's units, then
+  // waits 10 ticks.
+  void SetPosition(uint16_t horizontal, uint16_t vertical);
+  // From function 3: the button bits, the screen x (half the horizontal
+  // position) or the y.
+  int32_t ReadButtons();
+  int32_t ReadX();
+  int32_t ReadY();
+
   pc::Regs registers;
   int16_t buttons = 0;
   int16_t x = 310;

@@ -37,6 +37,17 @@ class Text {
   // Double-line frame (with an optional fill of spaces in the attribute).
   static void DrawFrame(int32_t column, int32_t row, int32_t width, int32_t height,
                         uint8_t attribute, bool fill);
+  // The same frame in single lines.
+  static void DrawSingleFrame(int32_t column, int32_t row, int32_t width, int32_t height,
+                              uint8_t attribute, bool fill);
+  // A line of `length` cells from (column, row) rightwards or downwards, in
+  // double or single frame characters. It joins the frame characters it
+  // meets: a cell that holds one takes the character with the arms of both
+  // (a line ending on a frame's side makes a T, one crossing it a cross).
+  static void DrawHorizontalLine(int32_t column, int32_t row, int32_t length, uint8_t attribute,
+                                 bool doubleLine);
+  static void DrawVerticalLine(int32_t column, int32_t row, int32_t length, uint8_t attribute,
+                               bool doubleLine);
   // Reads digits without echo, showing them from (column, row): Backspace
   // erases, Enter returns the number (0 for none), Esc returns -1. At most
   // maxLength digits (never more than 9) are taken.

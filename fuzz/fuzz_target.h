@@ -79,6 +79,12 @@ class SeedWriter {
   int count_ = 0;
 };
 
+// A screen archive (as the data set's "scrndata.pud") with `screen`'s
+// block given one record of every element type that builds something, with
+// words that hold together, besides its own: seeds that reach every
+// builder, attempt reset and frame routine, whatever the challenges use.
+Bytes WithEveryElement(const Bytes& archive, int32_t screen);
+
 // Big- and little-endian words, for building seeds.
 void PutBe32(Bytes& out, uint32_t v);
 uint32_t GetBe32(const uint8_t* p);

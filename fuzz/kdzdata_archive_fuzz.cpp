@@ -56,6 +56,9 @@ void WriteSeeds(SeedWriter& seeds) {
   Bytes previewed = Tagged(kScreens, GameFile("scrndata.pud"));
   previewed[0] = kScreens + 19 * kKinds;  // 134: the same kind, with a preview
   seeds.Add("screens-previewed", previewed);
+  Bytes every = Tagged(kScreens, WithEveryElement(GameFile("scrndata.pud"), 49));
+  every[0] = kScreens + 19 * kKinds;
+  seeds.Add("screens-every-element", every);
   seeds.Add("intro", Tagged(kFrames, GameFile("intro.pud")));
   seeds.Add("hints", Tagged(kHints, GameFile("mensch.pud")));
   seeds.Add("scroll", Tagged(kScroll, GameFile("magoo.pud")));

@@ -100,10 +100,18 @@ void SetUp() {
 void WriteSeeds(SeedWriter& seeds) {
   // The archive once for every screen: bytes after the last block are not
   // read, so a few more of them choose the next screen.
-  Bytes archive = GameFile("scrndata.pud");
+  const Bytes built = GameFile("scrndata.pud");
+  Bytes archive = built;
   for (int32_t k = 0; k <= kPlayedScreens; ++k) {
     seeds.Add("screens-" + std::to_string(archive.size() % (kPlayedScreens + 1)), archive);
     archive.push_back(0);
+  }
+  // Each played screen once more with every element type on it, padded to
+  // the length that plays it.
+  for (int32_t choice = 0; choice < kPlayedScreens; ++choice) {
+    Bytes every = WithEveryElement(built, ChallengeOrder[choice]);
+    while (every.size() % (kPlayedScreens + 1) != size_t(choice)) every.push_back(0);
+    seeds.Add("every-element-" + std::to_string(choice), every);
   }
 }
 

@@ -47,7 +47,7 @@ void ResetScreenActors(MultiActor* scene, int32_t screen) {
   }
 
   if (layout.creaturePad) {
-    for (int32_t slot = layout.poolFirst; slot < layout.poolFirst + kCreaturePoolSlots; ++slot) {
+    for (int32_t slot = layout.poolFirst; slot < layout.poolFirst + GunkPoolSize; ++slot) {
       SingleActor* creature = scene->GetActor(slot);
       creature->SetState(1);
       creature->SetHidden(1);

@@ -1,6 +1,7 @@
 // The game flow's side of the engine's game services: the fatal-error
-// screen, the program's exit, the lost attempt, the goal counter and the
-// won flag, on top of the engine-backed operations.
+// screen, the program's exit, the lost attempt, the goal counter, the won
+// flag and the timer switches' fixtures, on top of the engine-backed
+// operations.
 #pragma once
 #include "engine/engine_services.h"
 
@@ -11,6 +12,9 @@ class GameFlowServices : public EngineBackedServices {
   int32_t LoseAttempt(int32_t kind) override;
   void StepGoalCounter(int8_t step) override;
   void ChallengeWon() override;
+  void SwitchFixtureOn(int32_t slot) override;
+  void SwitchFixtureOff(int32_t slot) override;
+  void StopClock(int32_t slot) override;
 };
 
 // Installs the one instance (done by the program's start-up).

@@ -31,6 +31,8 @@ struct ChallengeGlobals {
   std::array<int32_t, kEffectCount> sounds{};
   int32_t heroineSlot = kNoHeroine;
   int32_t goalCounterSlot = -1;
+  int32_t poolFirst = -1;
+  int32_t poolLast = -1;
   PoolList pool;
 };
 
@@ -41,7 +43,12 @@ void SetAside(ChallengeGlobals& kept) {
   std::copy(SoundTable, SoundTable + kEffectCount, kept.sounds.begin());
   kept.heroineSlot = HeroineSlot;
   kept.goalCounterSlot = GoalCounterSlot;
+  kept.poolFirst = GunkPoolFirst;
+  kept.poolLast = GunkPoolLast;
   if (GunkPoolList != nullptr) kept.pool.TakeFrom(*GunkPoolList);
+  // The interlude's load keeps the heroine slot it finds; the challenge's
+  // would name one of the interlude's objects as her.
+  HeroineSlot = kNoHeroine;
 }
 
 void PutBack(ChallengeGlobals& kept) {
@@ -56,6 +63,8 @@ void PutBack(ChallengeGlobals& kept) {
   }
   HeroineSlot = kept.heroineSlot;
   GoalCounterSlot = kept.goalCounterSlot;
+  GunkPoolFirst = kept.poolFirst;
+  GunkPoolLast = kept.poolLast;
   if (GunkPoolList != nullptr) {
     ClearPoolList(GunkPoolList);
     GunkPoolList->TakeFrom(kept.pool);

@@ -63,6 +63,9 @@ bool PaletteIsBlack() {
 // and the page being composed is selected again once they are closed. A
 // write after a lost attempt or a title comes while the palette is faded
 // out: the palette is faded in for the boxes and out again after them.
+// Most of these errors follow a key (the Enter that names a player, NEW
+// GAME, leaving the options): the boxes wait for a key pressed after they
+// appeared, so that key's release does not close them before they are read.
 void ShowFileError(const char* message) {
   const bool graphics = Services().GraphicsMode() == 1;
   const bool dark = graphics && EngineTimer != nullptr && PaletteIsBlack();
@@ -70,7 +73,8 @@ void ShowFileError(const char* message) {
   SelectPage(0);
   if (dark) FadeIn();
   Services().OpenAlert(10, 40, 20, 10, 12, 15, 18, 90, message, 1);
-  Services().OpenAlert(200, 170, 15, 6, 12, 15, 18, 90, "<ANY INPUT>", 0);
+  Services().OpenAlert(200, 170, 15, 6, 12, 15, 18, 90, "<ANY INPUT>", 1);
+  Services().CloseAlertsOnFreshInput();
   if (dark) FadeOut();
   SelectPage(page);
 }
@@ -96,7 +100,13 @@ void ReportReadError(const char* message) {
   ShowFileError(message);
 }
 
-void ReportFileError(const char* message) { ShowFileError(message); }
+// A file that could not be made cannot be read either: its creation's
+// report stands for the read errors that follow it, which stay unshown
+// until a read works.
+void ReportCreateError(const char* message) {
+  ShowFileError(message);
+  readFailureShown = true;
+}
 
 bool ValidSlot(int32_t slot) { return slot >= 0 && slot < kPlayerSlots; }
 
@@ -196,7 +206,7 @@ int32_t CreatePlayerFile() {
   // could not be opened is never emptied.
   FILE* file = pc::DosOpen(PlayerFileName, "wbx");
   if (file == nullptr) {
-    ReportFileError("Unable to create player file!");
+    ReportCreateError("Unable to create player file!");
     return 1;
   }
   uint8_t bytes[kPlayerRecordBytes];
@@ -207,7 +217,7 @@ int32_t CreatePlayerFile() {
   }
   if (std::fclose(file) != 0) ok = false;
   if (!ok) {
-    ReportFileError("Unable to write player file!");
+    ReportCreateError("Unable to write player file!");
     return 1;
   }
   return 0;

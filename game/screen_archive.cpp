@@ -1,5 +1,6 @@
 #include "game/screen_archive.h"
 
+#include <algorithm>
 #include <new>
 
 #include "art/animation_table.h"
@@ -44,23 +45,38 @@ ScreenDataError ReadScreenBlock(FILE* file, int32_t screen, ScreenBlock& block) 
   return ScreenDataError::kNone;
 }
 
-namespace {
-
-// The elevator's floors are counted twice: by its side-count word (p1, which
-// the slot accounting uses) and by its zero side words (which its builder and
-// reset use). Both must agree, and every floor's side word must exist.
-bool ElevatorConsistent(const int32_t* params, int32_t paramCount) {
-  if (paramCount < 2) return false;
-  const int32_t floors = params[0];
-  if (floors < 0 || 7 + int64_t(floors) > paramCount) return false;
-  int32_t zeros = 0;
-  for (int32_t j = 0; j < floors; ++j) {
-    if (params[7 + j] == 0) ++zeros;
+std::string ElevatorRecordProblem(const int32_t* params, int32_t paramCount) {
+  constexpr int32_t kWords = 13;
+  constexpr int32_t kMaxStops = 5;
+  constexpr int32_t kMaxLevel = 9;
+  if (params == nullptr || paramCount < kWords) return "fewer than 13 parameter words";
+  const int32_t stops = params[0];
+  if (stops < 0 || stops > kMaxStops) return std::to_string(stops) + " stops (0..5 fit the record)";
+  int32_t bothSided = 0;
+  for (int32_t j = 0; j < stops; ++j) {
+    const int32_t side = params[7 + j];
+    if (side < 0 || side > 2) {
+      return "stop " + std::to_string(j) + " side word " + std::to_string(side) + " (0, 1 or 2 expected)";
+    }
+    if (side == 0) ++bothSided;
   }
-  return params[1] == zeros;
+  if (params[1] != bothSided) {
+    return "p1 = " + std::to_string(params[1]) + " but " + std::to_string(bothSided) +
+           " of its stops open to both sides";
+  }
+  if (stops == 0) return "";
+  int32_t top = kMaxLevel, bottom = 0;
+  for (int32_t j = 0; j < stops; ++j) {
+    const int32_t level = params[2 + j];
+    if (level < 0 || level > kMaxLevel) {
+      return "stop " + std::to_string(j) + " level " + std::to_string(level) + " outside 0..9";
+    }
+    top = std::min(top, level);
+    bottom = std::max(bottom, level);
+  }
+  if (top == bottom) return "all stops on level " + std::to_string(top) + ": a ride would never halt";
+  return "";
 }
-
-}  // namespace
 
 ScreenDataError LayOutScreenBlock(const int32_t* words, size_t count, ScreenLayout& layout,
                                   bool requireBuilders) {
@@ -102,7 +118,7 @@ ScreenDataError LayOutScreenBlock(const int32_t* words, size_t count, ScreenLayo
       if (n != row->parameterWords) return ScreenDataError::kRead;
       placed.params = words + at + kScreenRecordWords;
       placed.paramCount = n;
-      if (r.id == kTypeElevator && !ElevatorConsistent(placed.params, n)) return ScreenDataError::kRead;
+      if (r.id == kTypeElevator && !ElevatorRecordProblem(placed.params, n).empty()) return ScreenDataError::kRead;
       if (!CheckElementRecord(r.id, placed.params, n).empty()) return ScreenDataError::kRead;
       placed.span = ElementSpan(r.id, placed.params, n);
       if (placed.span < 1) return ScreenDataError::kRead;
@@ -119,7 +135,7 @@ ScreenDataError LayOutScreenBlock(const int32_t* words, size_t count, ScreenLayo
   if (layout.creaturePad) {
     if (requireBuilders && CreaturePool.build == nullptr) return ScreenDataError::kRead;
     layout.poolFirst = int32_t(nextSlot);
-    nextSlot += kCreaturePoolSlots;
+    nextSlot += GunkPoolSize;
   }
   layout.slotsNeeded = int32_t(nextSlot);
   if (words[0] < nextSlot || words[0] >= kMaxScreenSlots) return ScreenDataError::kRead;

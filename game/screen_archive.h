@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/single_actor.h"
@@ -27,7 +28,9 @@ extern FILE* ScreenDataFile;
 constexpr int32_t kInterludeScreen = 98;
 constexpr int32_t kScreenEndMarker = -999;
 constexpr int32_t kScreenRecordWords = 7;
-constexpr int32_t kCreaturePoolSlots = 40;
+// Creatures in the pool of a screen with a creature pad, in the slots after
+// the last record's.
+constexpr int32_t GunkPoolSize = 40;
 // Actor slots stay below the "no heroine" slot number so that no actor can
 // ever be taken for the missing heroine.
 constexpr int32_t kMaxScreenSlots = 20000;
@@ -115,13 +118,22 @@ ScreenDataError ReadScreenBlock(FILE* file, int32_t screen, ScreenBlock& block);
 // (kRead) when the block does not end, a count is negative or runs past the
 // block, an id is unknown or its element is not built, a record's parameter
 // count differs from its type's, a creature pad's pool cannot be built, an
-// elevator's side count does not match its floors, a heroine's entrance has
+// elevator record cannot hold together (ElevatorRecordProblem), a heroine's entrance has
 // no heroine, or the slot count (word 0) is outside 0..kMaxScreenSlots-1 or
 // smaller than the slots given out. With `requireBuilders` false the block is
 // checked as data only (for the data tools): missing builders and a missing
 // creature pool builder are not held against it.
 ScreenDataError LayOutScreenBlock(const int32_t* words, size_t count, ScreenLayout& layout,
                                   bool requireBuilders = true);
+
+// Why an ELEVATOR record's parameter words cannot be laid out or played, or
+// "" when they hold together. Its stops are counted twice, by the side count
+// (p1, which the slot accounting uses) and by the zero side words (which its
+// builder and reset use), so both must agree; beyond that a lift needs at
+// most five stops (p2..p6 and p7..p11 hold five each), a side word of 0, 1 or
+// 2 for each, levels 0..9 and a top and a bottom stop on different levels (a
+// ride has to end somewhere). A cage without stops is a valid record.
+std::string ElevatorRecordProblem(const int32_t* params, int32_t paramCount);
 
 // Reads and lays out screen n of ScreenDataFile; on any failure ends the
 // program through the fatal-error screen with `readMessage` or

@@ -1,7 +1,9 @@
 #include "launcher/launcher.h"
 
+#include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,8 +57,55 @@ uint16_t FindFreeVector() {
   return 0;
 }
 
-int RunChild(const std::string& childPath, const char* guardWord, int memoryFd) {
-  // The child's environment: ours, with the memory descriptor set.
+namespace {
+
+// The running child, for the handler that passes the launcher's end
+// signals on to it; 0 while there is none.
+volatile sig_atomic_t g_child = 0;
+
+void PassOnToChild(int signal) {
+  const pid_t child = pid_t(g_child);
+  if (child > 0) kill(child, signal);
+}
+
+// The launcher's signal dispositions while its child runs, and back.
+class ChildSignals {
+ public:
+  ChildSignals() {
+    // Like system(): the terminal's interrupt and quit keys reach the child
+    // (same process group); the launcher ignores them, so that it lives to
+    // clean up.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &oldInt_);
+    sigaction(SIGQUIT, &ignore, &oldQuit_);
+    // A request to end the launcher (SIGTERM, or SIGHUP from a closing
+    // terminal) is the child's to answer: it is passed on, and the launcher
+    // waits for the child and cleans up as after any end.
+    struct sigaction pass {};
+    pass.sa_handler = PassOnToChild;
+    sigemptyset(&pass.sa_mask);
+    pass.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &pass, &oldTerm_);
+    sigaction(SIGHUP, &pass, &oldHup_);
+  }
+  ~ChildSignals() {
+    sigaction(SIGINT, &oldInt_, nullptr);
+    sigaction(SIGQUIT, &oldQuit_, nullptr);
+    sigaction(SIGTERM, &oldTerm_, nullptr);
+    sigaction(SIGHUP, &oldHup_, nullptr);
+  }
+
+ private:
+  struct sigaction oldInt_ {}, oldQuit_ {}, oldTerm_ {}, oldHup_ {};
+};
+
+}  // namespace
+
+int RunChild(const std::string& childPath, const char* guardWord, int memoryFd, const char* missingText) {
+  // Everything the child needs is made before the fork: between fork and
+  // exec the child may call only what is safe in a signal handler.
   std::string memory = "KDZ_MEMORY_FD=" + std::to_string(memoryFd);
   std::vector<char*> envp;
   for (char** e = environ; e != nullptr && *e != nullptr; ++e)
@@ -67,49 +116,79 @@ int RunChild(const std::string& childPath, const char* guardWord, int memoryFd) 
   std::string guard = guardWord;
   char* argv[] = {program.data(), guard.data(), nullptr};
 
-  // Like system(): the launcher ignores the terminal's interrupt and quit
-  // keys while it waits, so that it lives to clean up; the child gets them.
-  struct sigaction ignore {}, oldInt{}, oldQuit{};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGINT, &ignore, &oldInt);
-  sigaction(SIGQUIT, &ignore, &oldQuit);
-
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGQUIT);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
-
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, program.c_str(), nullptr, &attr, argv, envp.data());
-  posix_spawnattr_destroy(&attr);
+  ChildSignals signals;
+  // The passed-on signals wait until the child's id is known, so that none
+  // arriving around the start is lost.
+  sigset_t passed, oldMask;
+  sigemptyset(&passed);
+  sigaddset(&passed, SIGTERM);
+  sigaddset(&passed, SIGHUP);
+  pthread_sigmask(SIG_BLOCK, &passed, &oldMask);
+  // The child reports a failed exec through this pipe; a successful exec
+  // closes it unwritten.
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
+    std::fprintf(stderr, "Cannot run %s: %s\n", program.c_str(), std::strerror(errno));
+    return 127;
+  }
+  const pid_t launcher = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    struct sigaction defaults {};
+    defaults.sa_handler = SIG_DFL;
+    sigemptyset(&defaults.sa_mask);
+    for (int s : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) sigaction(s, &defaults, nullptr);
+    // A child whose launcher dies ends too, rather than play on unseen
+    // under init; a launcher already gone by now counts as dying.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != launcher) _exit(127);
+    sigprocmask(SIG_SETMASK, &oldMask, nullptr);
+    execve(program.c_str(), argv, envp.data());
+    const int error = errno;
+    ssize_t ignored = write(report[1], &error, sizeof error);
+    (void)ignored;
+    _exit(127);
+  }
+  const int forkError = errno;
+  if (pid > 0) g_child = pid;
+  pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
+  close(report[1]);
   int result = 127;
-  if (rc != 0) {
-    std::fprintf(stderr, "Cannot run %s: %s\n", program.c_str(), std::strerror(rc));
+  if (pid < 0) {
+    std::fprintf(stderr, "Cannot run %s: %s\n", program.c_str(), std::strerror(forkError));
   } else {
+    int execError = 0;
+    ssize_t n;
+    do {
+      n = read(report[0], &execError, sizeof execError);
+    } while (n < 0 && errno == EINTR);
+    if (n == ssize_t(sizeof execError)) {
+      if (execError == ENOENT && missingText != nullptr) {
+        std::fprintf(stderr, "%s\n", missingText);
+      } else {
+        std::fprintf(stderr, "Cannot run %s: %s\n", program.c_str(), std::strerror(execError));
+      }
+    }
     int status = 0;
     pid_t w;
     do {
       w = waitpid(pid, &status, 0);
     } while (w < 0 && errno == EINTR);
-    if (w == pid) {
+    if (w == pid && n != ssize_t(sizeof execError)) {
       if (WIFEXITED(status))
         result = WEXITSTATUS(status);
       else if (WIFSIGNALED(status))
         result = 128 + WTERMSIG(status);
     }
   }
-  sigaction(SIGINT, &oldInt, nullptr);
-  sigaction(SIGQUIT, &oldQuit, nullptr);
+  g_child = 0;
+  close(report[0]);
   return result;
 }
 
 int RunLauncher(const std::string& childPath, const char* guardWord, int memoryFd,
-                const std::function<void(const char*)>& trace) {
+                const std::function<void(const char*)>& trace, const char* missingText) {
   // A free vector, or nothing at all is done.
   const uint16_t vector = FindFreeVector();
   if (vector == 0) {
@@ -124,7 +203,7 @@ int RunLauncher(const std::string& childPath, const char* guardWord, int memoryF
   DosSetVector(vector, entry);
   // The child, whatever becomes of it.
   Trace(trace, "child");
-  const int status = RunChild(childPath, guardWord, memoryFd);
+  const int status = RunChild(childPath, guardWord, memoryFd, missingText);
   // Release what the child left behind, then the vector.
   Trace(trace, "shutdown");
   pc::SoundKitShutdown();
@@ -156,7 +235,7 @@ int LauncherMain(const ChildCommand& child) {
   options.backend = "headless";  // the launcher shows nothing itself
   options.sharedMemoryFd = fd;
   pc::StartMachine(options);
-  const int status = RunLauncher(LauncherFolder() + "/" + child.program, child.guardWord, fd);
+  const int status = RunLauncher(LauncherFolder() + "/" + child.program, child.guardWord, fd, nullptr, child.missingText);
   pc::StopMachine();
   close(fd);
   return status;

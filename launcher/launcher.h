@@ -16,14 +16,20 @@ uint16_t FindFreeVector();
 struct ChildCommand {
   const char* program;
   const char* guardWord;
+  // Said instead of the usual message when the program is not there.
+  const char* missingText = nullptr;
 };
 
 // Runs `childPath` with `guardWord` as its only argument: started directly
 // (no shell, no search path), with the real-mode memory descriptor
 // `memoryFd` handed down as KDZ_MEMORY_FD. Returns the child's exit status;
 // 128 + the signal number when a signal ended it; 127 when it could not be
-// started (a message on standard error says why).
-int RunChild(const std::string& childPath, const char* guardWord, int memoryFd);
+// started (a message on standard error says why: `missingText`, when given,
+// for a program that is not there). While the child runs, SIGINT and SIGQUIT
+// are ignored here and SIGTERM and SIGHUP are passed on to the child; the
+// child gets SIGTERM should this process die before it.
+int RunChild(const std::string& childPath, const char* guardWord, int memoryFd,
+             const char* missingText = nullptr);
 
 // The launcher's run on a running machine whose real-mode memory is the
 // shared object `memoryFd`: find the vector, install the entry, run the
@@ -31,7 +37,7 @@ int RunChild(const std::string& childPath, const char* guardWord, int memoryFd);
 // ("install", "child", "shutdown", "stop-timer", "restore"). Returns 255
 // when no vector is free, else the child's exit status.
 int RunLauncher(const std::string& childPath, const char* guardWord, int memoryFd,
-                const std::function<void(const char*)>& trace = nullptr);
+                const std::function<void(const char*)>& trace = nullptr, const char* missingText = nullptr);
 
 // The whole program: the shared real-mode memory, the machine, RunLauncher
 // with the child beside the launcher's own executable.

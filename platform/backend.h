@@ -52,6 +52,11 @@ class Backend {
   // Real time only: sleeps at most `ns` nanoseconds, returning early when
   // host input arrives.
   virtual void Wait(uint64_t ns) = 0;
+  // The program has ended in text mode: `picture`, its last text screen,
+  // stays in view until the player dismisses it (a key, a click, closing
+  // the window), as a DOS monitor keeps the last screen. Returns at once
+  // when the program ended by closing the window.
+  virtual void KeepTextScreen(const Picture& picture) { (void)picture; }
   // The machine is stopping; `picture` is the last state of the display.
   virtual void Finish(const Picture& picture) { (void)picture; }
 };

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/console_output.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/machine_state.h"
 #include "platform/real_mode_services.h"
@@ -112,13 +113,26 @@ void StartMachine(const MachineOptions& options) {
   m = Machine{};
 
   bool fromEnvironment = options.backend == nullptr;
-  std::string backendName = options.backend ? options.backend : "headless";
-  if (fromEnvironment && Env("KDZ_BACKEND")) backendName = Env("KDZ_BACKEND");
+  const char* asked = options.backend ? options.backend : Env("KDZ_BACKEND");
+  // A player's run opens a window; a scripted run, a test or a launcher
+  // runs headless.
+  const bool scripted = fromEnvironment && Env("KDZ_SCRIPT");
+  const bool player = options.program && !scripted;
+  std::string backendName = asked ? asked : (player ? "sdl" : "headless");
+  std::string why;
   if (backendName == "sdl") {
-    m.backend = MakeSdlBackend();
-    if (!m.backend) std::fprintf(stderr, "kdz: no window can be opened, running headless\n");
+    m.backend = MakeSdlBackend(options.title, &why);
   } else if (backendName != "headless") {
-    std::fprintf(stderr, "kdz: unknown backend '%s', running headless\n", backendName.c_str());
+    why = "unknown backend '" + backendName + "'";
+  }
+  if (!m.backend && backendName != "headless") {
+    // Nothing to show and nothing to play: a program without a window and
+    // without a script would run on unseen, so it ends here.
+    if (player) {
+      std::fprintf(stderr, "kdz: no window can be opened (%s); set KDZ_SCRIPT to run without one\n", why.c_str());
+      std::exit(kNoWindowExit);
+    }
+    std::fprintf(stderr, "kdz: %s, running headless\n", why.c_str());
   }
   if (!m.backend) m.backend = MakeHeadlessBackend(fromEnvironment ? HeadlessConfigFromEnvironment() : HeadlessConfig{});
 
@@ -153,6 +167,7 @@ void StartMachine(const MachineOptions& options) {
   m.hostStart = HostNow();
   m.now = 0;
   m.running = true;
+  if (m.program) AttachConsole();
   if (m.program && !g_exitHooked) {
     g_exitHooked = true;
     std::atexit(AtExit);
@@ -164,13 +179,19 @@ void StopMachine() {
   Machine& m = M();
   if (!m.running) return;
   Picture last = CurrentPicture();
-  m.backend->Finish(last);
-  if (m.program && last.text) {
-    std::fflush(stdout);
-    std::string text = TextScreenToUtf8(last.text);
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+  if (m.program) {
+    // What the console printed onto the screen is on the terminal already.
+    const bool printed = ScreenIsConsoleOutput(last.text);
+    DetachConsole();
+    const std::string text = last.text ? TextScreenToUtf8(last.text) : std::string();
+    if (!printed) {
+      std::fflush(stdout);
+      std::fwrite(text.data(), 1, text.size(), stdout);
+      std::fflush(stdout);
+    }
+    if (!text.empty()) m.backend->KeepTextScreen(last);
   }
+  m.backend->Finish(last);
   m.running = false;
   m.backend.reset();
   ClearRealModeServices();

@@ -91,16 +91,26 @@ struct MachineOptions {
   // (see CreateSharedMemory); -1: private memory, or KDZ_MEMORY_FD when the
   // backend comes from the environment.
   int sharedMemoryFd = -1;
-  // The program's own machine: stopped by exit() too, and the text screen
-  // is printed to the terminal when it stops in text mode.
+  // The program's own machine: stopped by exit() too; its standard output
+  // and error are the console (also written onto the text screen in text
+  // mode); when it stops in text mode the text screen is printed to the
+  // terminal and kept in view until the player dismisses it.
   bool program = false;
+  // The window's title (the program's own machine); nullptr: "kdz".
+  const char* title = nullptr;
 };
+// Exit code of a program that has neither a display for its window nor a
+// script to run without one.
+inline constexpr int kNoWindowExit = 3;
 // Builds the machine (memory, BIOS data, vectors, devices, clock). Tests
 // start and stop one per test; the program does so around main.
-// With backend nullptr the environment chooses (KDZ_BACKEND, default
-// "headless"; KDZ_CLOCK "virtual" or "real", default the backend's own:
-// virtual for headless, real time for sdl). realTime true always means
-// real time. The handlers set with SetVect before the start are kept.
+// With backend nullptr the environment chooses: KDZ_BACKEND when set; else
+// the program's own machine takes a window ("sdl") unless KDZ_SCRIPT is set,
+// and every other machine "headless". A program that gets no window and has
+// no script says so in one line and ends with kNoWindowExit. KDZ_CLOCK
+// "virtual" or "real", default the backend's own: virtual for headless,
+// real time for sdl. realTime true always means real time. The handlers set
+// with SetVect before the start are kept.
 void StartMachine(const MachineOptions& options = {});
 // Tears the machine down: the backend closes, the handlers of 8 and 9 go
 // back to the machine's own, the real-mode services are dropped.

@@ -182,8 +182,15 @@ void SoundKitSequencer::Stop(SoundKitSynth& synth) {
 void SoundKitSequencer::Advance(double us, SoundKitSynth& synth) {
   if (!playing_) return;
   double target = timeUs_ + us;
+  size_t budget = kSoundKitMaxEventsPerAdvance;
   for (;;) {
     while (next_ < song_.events.size() && song_.events[next_].timeUs <= target) {
+      if (budget == 0) {
+        // The events still due wait for the next step; the song's time goes on.
+        timeUs_ = target;
+        return;
+      }
+      --budget;
       const SoundKitMidiEvent& e = song_.events[next_++];
       synth.Event(e.status, e.data1, e.data2);
     }
@@ -197,13 +204,11 @@ void SoundKitSequencer::Advance(double us, SoundKitSynth& synth) {
     // Notes still held at the end must not hang into the next round.
     for (uint8_t ch = 0; ch < 16; ++ch) synth.Event(uint8_t(0xB0 | ch), 123, 0);
     next_ = 0;
-    if (song_.lengthUs <= 0) {  // an empty song loops on the spot
-      target = 0;
-      break;
-    }
-    target -= song_.lengthUs;
-    // A song far shorter than one step does not get to spin here.
-    if (target >= song_.lengthUs) target = std::fmod(target, song_.lengthUs);
+    target = song_.lengthUs > 0 ? target - song_.lengthUs : 0;
+    if (target >= song_.lengthUs) target = song_.lengthUs > 0 ? std::fmod(target, song_.lengthUs) : 0;
+    // A song shorter than one step starts its next round with the next
+    // step: one step plays it at most once, however short it is.
+    if (song_.lengthUs < us) break;
   }
   timeUs_ = target;
 }

@@ -39,6 +39,12 @@ class SoundKitSynth {
   virtual void Render(float* left, float* right, size_t frames) = 0;
 };
 
+// The most song events one Advance sends: a dozen times what the densest
+// song of the free data set holds in one 1/140 s tick (and far more than a
+// MIDI cable carries), little enough for the synthesizer to take in a
+// small part of one.
+constexpr size_t kSoundKitMaxEventsPerAdvance = 128;
+
 // Plays one song into a synth. Advance() is the only thing that moves it.
 class SoundKitSequencer {
  public:
@@ -47,7 +53,10 @@ class SoundKitSequencer {
   void Start(SoundKitSong song, uint16_t repeat, SoundKitSynth& synth);
   void Stop(SoundKitSynth& synth);
   // Sends the events of the next `us` microseconds; at the song's end starts
-  // it again or ends it by the repeat count.
+  // it again or ends it by the repeat count. One call sends at most
+  // kSoundKitMaxEventsPerAdvance of the song's events (those beyond wait for
+  // the next call), and a song shorter than `us` starts over at most once a
+  // call, so that no song can flood the synthesizer.
   void Advance(double us, SoundKitSynth& synth);
   bool playing() const { return playing_; }
   double positionUs() const { return timeUs_; }

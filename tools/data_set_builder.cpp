@@ -10,8 +10,11 @@
 
 #include "data/palettes.h"
 #include "data/text_shift.h"
+#include "game/element_type_table.h"
+#include "elements/fixtures/elevator.h"
 #include "game/screen_archive.h"
 #include "tools/art/art_generator.h"
+#include "tools/field_preview.h"
 #include "tools/frame_file.h"
 #include "tools/game_tables.h"
 #include "tools/pud_directory.h"
@@ -243,6 +246,63 @@ bool WriteScreenPreview(const std::string& gameFolder, int screen, const std::st
       case 62: draw(46, 0, r.x, r.y); break;
       case 38: draw(50, 0, r.x, r.y); break;
       case 18: draw(203, 0, r.x, r.y); break;
+      case 11: draw(64, 0, r.x, r.y); break;  // an energy source starting up
+      case 10:
+        if (r.params.size() < 4) break;
+        draw(124, 0, r.params[2], r.params[3] - 9);
+        draw(64, 0, r.x, r.y);
+        break;
+      case 12: {  // the lift by rank: doors, side walls and cage, stop frames
+        if (!ElevatorRecordProblem(r.params.data(), int32_t(r.params.size())).empty()) break;
+        const int stops = r.params[0];
+        for (int j = 0; j < stops; ++j) {
+          const ElevatorStopPlace place = ElevatorStop(r.x, r.y, r.params.data(), j);
+          draw(121, 0, place.doorX, place.y);
+          if (place.secondDoor) draw(121, 0, r.x - 20, place.y);
+        }
+        for (int j = 0; j < stops; ++j) {
+          const ElevatorStopPlace place = ElevatorStop(r.x, r.y, r.params.data(), j);
+          draw(place.secondDoor ? 39 : 40, 0, place.sideWallX, place.y + kSideWallDrop);
+        }
+        draw(43, 0, r.x, r.y);
+        for (int j = 0; j < stops; ++j) {
+          const ElevatorStopPlace place = ElevatorStop(r.x, r.y, r.params.data(), j);
+          const int side = r.params[size_t(kElevatorFirstSideWord + j)];
+          draw(side == kStopOpensLeft ? 55 : side == kStopOpensRight ? 56 : 57, 0, place.markerX, place.y);
+        }
+        break;
+      }
+      case 16: {  // a force field, on: the emitter, then the beam over it
+        const bool isLong = !r.params.empty() && (r.params[0] & 0xFF) == 1;
+        draw(isLong ? 61 : 59, 0, r.x - 1, r.y - (isLong ? 3 : 2));
+        draw(isLong ? 71 : 68, 0, r.x, r.y);
+        break;
+      }
+      case kTypePortal: {  // both portals, each with the picture of its own mouth and the pair's size
+        if (r.params.size() < 5) break;
+        auto portal = [&](int32_t mouth) { return r.params[4] == 2 ? (mouth == 2 ? 246 : 245) : (mouth == 2 ? 248 : 247); };
+        draw(portal(r.params[2]), 0, r.x, r.y);
+        draw(portal(r.params[3]), 0, r.params[0], r.params[1]);
+        break;
+      }
+      case kTypePelaPad:  // both pads of the pair
+        if (r.params.size() < 2) break;
+        draw(203, 0, r.x, r.y);
+        draw(203, 0, r.params[0], r.params[1]);
+        break;
+      case kTypeStrtPad: draw(203, 0, r.x, r.y); break;
+      case kTypeGnkTPad:  // the creatures' pads of the pair, each in its look
+        if (r.params.size() < 6) break;
+        draw(r.params[4] == 6 ? 218 : 219, 0, r.x, r.y);
+        draw(r.params[5] == 6 ? 218 : 219, 0, r.params[0], r.params[1]);
+        break;
+      case kTypeSentry1: case kTypeSentry3: case kTypeSentry4:  // the guards standing at their places
+        for (size_t k = 0; k + 1 < r.params.size() && k < (r.id == kTypeSentry3 ? 6u : 2u); k += 2)
+          draw(187, 0, r.params[k], r.params[k + 1]);
+        break;
+      case kTypeDripTp1: case kTypeDripTp3:  // the drip mark in the ceiling, one rank under the layer
+        if (int8_t(r.frameOrLayer & 0xFF) >= 1) draw(321, 0, r.x + 4, -2);
+        break;
       case 5: {
         if (r.params.size() < 2) break;
         draw(27, 0, r.x, r.y);
@@ -252,7 +312,7 @@ bool WriteScreenPreview(const std::string& gameFolder, int screen, const std::st
         draw(32, 9 - count % 10, r.x + 22, r.y + 1);
         break;
       }
-      default: break;
+      default: DrawFieldRecord(r, draw); break;
     }
   }
   const int scale = 2;

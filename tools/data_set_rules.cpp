@@ -8,6 +8,7 @@
 
 #include "data/text_shift.h"
 #include "elements/characters/gunk.h"
+#include "elements/fixtures/triggered_fields.h"
 #include "game/challenge_tables.h"
 #include "game/element_record_checks.h"
 #include "game/element_type_table.h"
@@ -46,6 +47,24 @@ const std::map<int, std::vector<int>>& SwitchWords() {
   return m;
 }
 
+// The entrance takes her controls until she reaches its trigger: her record
+// must start her walking toward it (state 2 from its left, 1 from its
+// right) on a row the trigger lies in, or she stands or walks past it for
+// the whole attempt.
+std::string EntranceWalkProblem(const ScreenSourceRecord& pela, const ScreenSourceRecord& entrance) {
+  const int state = int8_t(uint32_t(pela.params[0]) & 0xFF);
+  const int32_t tx = EntranceTriggerX(entrance.x);
+  const bool toward = (state == 2 && pela.x <= tx) || (state == 1 && pela.x + 15 >= tx);
+  if (!toward)
+    return "PELA_ENT takes her controls, but PELA starts in state " + std::to_string(state) +
+           " at x " + std::to_string(pela.x) + ", not walking toward the trigger at x " + std::to_string(tx) +
+           ": she would never move";
+  if (entrance.y < pela.y || entrance.y > pela.y + 23)
+    return "PELA_ENT trigger at y " + std::to_string(entrance.y) + " is off her rows " + std::to_string(pela.y) +
+           ".." + std::to_string(pela.y + 23) + ": she would walk past it";
+  return "";
+}
+
 }  // namespace
 
 std::string FormatProblems(const Problems& problems) {
@@ -75,6 +94,7 @@ Bytes ImageItemHead(int frames, int width, int height) {
 void CheckScreen(const ScreenSource& s, Problems& out) {
   const std::string head = "scrndata.pud screen " + std::to_string(s.number);
   int heroines = 0, killers = 0, finishes = 0, finpads = 0, survivalClocks = 0, timedClocks = 0;
+  const ScreenSourceRecord* heroine = nullptr;
   for (size_t i = 0; i < s.records.size(); ++i) {
     const ScreenSourceRecord& r = s.records[i];
     const std::string where = ScreenWhere(s, r, i);
@@ -119,6 +139,7 @@ void CheckScreen(const ScreenSource& s, Problems& out) {
     switch (r.id) {
       case kTypePela: {
         ++heroines;
+        heroine = &r;
         int st = int8_t(uint32_t(p[0]) & 0xFF);
         if (!HeroineStateBuilt(st)) Add(out, where, "PELA starts in state " + std::to_string(st) + ", which she does not have");
         for (int k = 1; k <= 4; ++k)
@@ -141,17 +162,38 @@ void CheckScreen(const ScreenSource& s, Problems& out) {
         break;
       case 17: ++finishes; break;
       case 18: ++finpads; break;
-      case kTypeElevator: {
-        if (p[0] < 0 || p[0] > 6) {
-          Add(out, where, "ELEVATOR floor count " + std::to_string(p[0]) + " outside 0..6");
-          break;
-        }
-        int zeros = 0;
-        for (int j = 0; j < p[0]; ++j) zeros += p[size_t(7 + j)] == 0;
-        if (p[1] != zeros)
-          Add(out, where, "ELEVATOR p1 = " + std::to_string(p[1]) + " but " + std::to_string(zeros) + " of its floor words are 0");
+      case kTypePortal:
+        for (size_t k : {size_t(2), size_t(3)})
+          if (p[k] != 1 && p[k] != 2)
+            Add(out, where, "PORTAL mouth p" + std::to_string(k) + " = " + std::to_string(p[k]) + " (1 right or 2 left expected)");
+        if (p[4] != 1 && p[4] != 2)
+          Add(out, where, "PORTAL size p4 = " + std::to_string(p[4]) + " (1 big or 2 small expected)");
         break;
-      }
+      case kTypeElevator:
+        if (std::string why = ElevatorRecordProblem(p.data(), int32_t(p.size())); !why.empty())
+          Add(out, where, "ELEVATOR " + why);
+        break;
+      case kTypeEngyLzr:
+      case kTypeEngyOut:
+        if (p[0] < 0 || p[0] > 99)
+          Add(out, where, type + " refill p0 = " + std::to_string(p[0]) + " outside 0..99");
+        break;
+      case kTypeSteps:
+        // Its dust puff goes one layer up, and a display rank stops at 9.
+        if (layer > 8) Add(out, where, "STEPS layer " + std::to_string(layer) + " above 8 leaves its dust unseen");
+        break;
+      case kTypeDripTp1:
+      case kTypeDripTp3:
+        // The drip mark is drawn one rank under the record's layer.
+        if (layer < 1)
+          Add(out, where, type + ": layer " + std::to_string(layer) + " leaves its drip mark undrawn (1 or more expected)");
+        break;
+      case kTypeGnkTPad:
+        for (size_t k : {size_t(2), size_t(3)})
+          if (int8_t(uint32_t(p[k]) & 0xFF) == 0)
+            Add(out, where, "GNKTPAD arrival state p" + std::to_string(k) + " = " + std::to_string(p[k]) +
+                                " leaves the creature standing in the pad, which carries it straight back");
+        break;
       default: break;
     }
     if (auto it = SwitchWords().find(r.id); it != SwitchWords().end())
@@ -163,6 +205,8 @@ void CheckScreen(const ScreenSource& s, Problems& out) {
       Add(out, where, type + " in the interlude screen would change the challenge's heroine, goal counter or creature pool");
     if (r.id == kTypePelaEnt && heroines == 0)
       Add(out, where, "PELA_ENT before any PELA record");
+    if (r.id == kTypePelaEnt && heroine != nullptr)
+      if (std::string why = EntranceWalkProblem(*heroine, r); !why.empty()) Add(out, where, why);
   }
   int32_t needed = ScreenSlotsNeeded(s);
   if (s.slotCount && *s.slotCount != needed)

@@ -4,12 +4,12 @@
 #include <sstream>
 
 #include "game/element_type_table.h"
+#include "game/screen_archive.h"
 
 namespace kdzdata {
 namespace {
 
 constexpr int32_t kEndMarker = -999;
-constexpr int32_t kCreaturePoolSize = 40;  // creatures a pad screen gets after its last record
 
 bool ParseInt(const std::string& s, int32_t& v) {
   if (s.empty()) return false;
@@ -129,7 +129,7 @@ int32_t ScreenSlotsNeeded(const ScreenSource& screen) {
     slots += span > 0 ? span : 1;
     if (r.id == kTypeGnkPad || r.id == kTypeGnkPadWa) pad = true;
   }
-  if (pad) slots += kCreaturePoolSize;
+  if (pad) slots += GunkPoolSize;
   return slots > INT32_MAX ? INT32_MAX : int32_t(slots);
 }
 

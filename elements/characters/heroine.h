@@ -17,6 +17,7 @@ constexpr int8_t kHeroineFacingLeft = 3;
 constexpr int8_t kHeroineFacingRight = 4;
 constexpr int8_t kHeroineTurnRightToFront = 9;
 constexpr int8_t kHeroineTurnLeftToFront = 10;
+constexpr int8_t kHeroineTeleportIn = 18;
 constexpr int8_t kHeroineTeleportOut = 19;
 
 // The gun flash's slot after the heroine's.

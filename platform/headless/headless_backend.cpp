@@ -104,9 +104,26 @@ class HeadlessBackend final : public Backend {
         case Event::kClose:
           // Like closing the window: the program ends here, the machine is
           // torn down on the way out.
+          closed_ = true;
           std::exit(e.a);
       }
     }
+  }
+
+  // The script's events after the program's end: shots take the kept
+  // screen, a key press, a click or a close dismisses it, the rest finds
+  // nobody listening.
+  void KeepTextScreen(const Picture& picture) override {
+    if (closed_) return;
+    RenderPicture(picture, shown_);
+    while (!events_.empty()) {
+      const Event e = events_.top();
+      events_.pop();
+      if (e.kind == Event::kShot && !Shot(e.path.c_str())) std::fprintf(stderr, "kdz: cannot write %s\n", e.path.c_str());
+      const bool keyPress = e.kind == Event::kByte && e.a < 0x80 && e.a != 0xE0;
+      if (keyPress || (e.kind == Event::kButtons && e.a != 0) || e.kind == Event::kClose) break;
+    }
+    events_ = {};
   }
 
   uint64_t NextInputTime() const override {
@@ -149,6 +166,7 @@ class HeadlessBackend final : public Backend {
   uint64_t next_ = 0;
   RgbImage shown_;
   std::vector<headless::FrameRecord> frameLog_;
+  bool closed_ = false;  // a scripted close ended the program
 };
 
 bool Fail(std::string* error, int line, const std::string& what) {

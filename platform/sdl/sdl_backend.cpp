@@ -27,9 +27,10 @@ class SdlBackend final : public Backend {
  public:
   SdlBackend() = default;
 
-  bool Open() {
+  // Opens the window; on failure `why_` says why.
+  bool Open(const char* title) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) != 0) {
-      std::fprintf(stderr, "kdz: %s\n", SDL_GetError());
+      why_ = SDL_GetError();
       return false;
     }
     initialised_ = true;
@@ -38,7 +39,7 @@ class SdlBackend final : public Backend {
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     if (driver && !(asked && *asked) && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-      std::fprintf(stderr, "kdz: no display for a window\n");
+      why_ = "no display";
       return false;
     }
     SDL_DisplayMode dm;
@@ -47,16 +48,16 @@ class SdlBackend final : public Backend {
       scale = std::max(1, std::min(dm.w * 9 / 10 / 320, dm.h * 9 / 10 / 240));
     }
     if (const char* s = std::getenv("KDZ_SCALE")) scale = std::clamp(std::atoi(s), 1, 16);
-    window_ = SDL_CreateWindow("kdz", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale,
+    window_ = SDL_CreateWindow(title ? title : "kdz", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale,
                                240 * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
-      std::fprintf(stderr, "kdz: %s\n", SDL_GetError());
+      why_ = SDL_GetError();
       return false;
     }
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) {
-      std::fprintf(stderr, "kdz: %s\n", SDL_GetError());
+      why_ = SDL_GetError();
       return false;
     }
     const char* fs = std::getenv("KDZ_FULLSCREEN");
@@ -87,6 +88,7 @@ class SdlBackend final : public Backend {
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   }
 
+  const std::string& Why() const { return why_; }
   const char* Name() const override { return "sdl"; }
   bool HasPointer() const override { return true; }
   bool HasStick() const override { return controller_ || joystick_; }
@@ -118,6 +120,29 @@ class SdlBackend final : public Backend {
   }
 
   uint64_t NextInputTime() const override { return UINT64_MAX; }
+
+  void KeepTextScreen(const Picture& picture) override {
+    if (closed_) return;
+    Present(picture);
+    Draw(true);
+    SDL_Event e;
+    while (SDL_WaitEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT:
+        case SDL_MOUSEBUTTONDOWN:
+          return;
+        case SDL_KEYDOWN:
+          if (!e.key.repeat) return;  // a key held since the program's end is no answer
+          break;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_CLOSE) return;
+          if (Reshaped(e.window)) Draw(true);
+          break;
+        default:
+          break;
+      }
+    }
+  }
 
   void Wait(uint64_t ns) override {
     if (pending_) {
@@ -171,13 +196,33 @@ class SdlBackend final : public Backend {
     if (sharp_ && SDL_SetRenderTarget(renderer_, sharp_) == 0) {
       SDL_RenderCopy(renderer_, source_, nullptr, nullptr);
       SDL_SetRenderTarget(renderer_, nullptr);
+      // The whole output as it is now, whatever size the window had when
+      // the viewport was last set.
+      SDL_RenderSetViewport(renderer_, nullptr);
       SDL_RenderClear(renderer_);
       SDL_RenderCopy(renderer_, sharp_, nullptr, &dst);
     } else {
+      SDL_RenderSetViewport(renderer_, nullptr);
       SDL_RenderClear(renderer_);
       SDL_RenderCopy(renderer_, source_, nullptr, &dst);
     }
     SDL_RenderPresent(renderer_);
+  }
+
+  // Whether the window's event may have changed what the picture must fit.
+  static bool Reshaped(const SDL_WindowEvent& w) {
+    switch (w.event) {
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_RESIZED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+        return true;
+      default:
+        return false;
+    }
   }
 
   // The largest 4:3 rectangle centred in the window's drawable area.
@@ -197,9 +242,28 @@ class SdlBackend final : public Backend {
     return r;
   }
 
+  // Full screen on the window's display and back to the window's own size
+  // and place. The window is sized by hand as well as by the request, so
+  // that where no window manager carries the request out, the window's
+  // real size still matches the size SDL reports and the picture fits it.
   void ToggleFullscreen() {
+    if (!fullscreen_) {
+      SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+      SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+      SDL_Rect bounds;
+      const int display = SDL_GetWindowDisplayIndex(window_);
+      if (display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0) {
+        SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+        SDL_SetWindowSize(window_, bounds.w, bounds.h);
+      }
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+      SDL_SetWindowFullscreen(window_, 0);
+      SDL_SetWindowSize(window_, windowedW_, windowedH_);
+      SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+    }
     fullscreen_ = !fullscreen_;
-    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Draw(true);
   }
 
   void OpenStick(int index) {
@@ -251,6 +315,7 @@ class SdlBackend final : public Backend {
     switch (e.type) {
       case SDL_QUIT:
         // Closing the window ends the program; the machine is torn down on the way out.
+        closed_ = true;
         std::exit(0);
       case SDL_KEYDOWN:
         if (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
@@ -318,7 +383,7 @@ class SdlBackend final : public Backend {
         CloseStick(e.jdevice.which);
         return;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Draw(true);
+        if (Reshaped(e.window)) Draw(true);
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseHeldKeys(sink);
         return;
       default:
@@ -327,6 +392,7 @@ class SdlBackend final : public Backend {
   }
 
   bool initialised_ = false;
+  std::string why_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* source_ = nullptr;
@@ -340,6 +406,8 @@ class SdlBackend final : public Backend {
   RgbImage image_;
   bool pending_ = false;
   bool fullscreen_ = false;
+  int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
+  bool closed_ = false;  // the player closed the window
   bool swallowEnter_ = false;
   bool held_[0x180] = {};
   uint64_t lastDraw_ = 0;
@@ -348,9 +416,12 @@ class SdlBackend final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeSdlBackend() {
+std::unique_ptr<Backend> MakeSdlBackend(const char* title, std::string* why) {
   auto backend = std::make_unique<SdlBackend>();
-  if (!backend->Open()) return nullptr;
+  if (!backend->Open(title)) {
+    if (why) *why = backend->Why();
+    return nullptr;
+  }
   return backend;
 }
 

@@ -8,13 +8,15 @@
 //                   largest that fits the desktop)
 #pragma once
 #include <memory>
+#include <string>
 
 #include "platform/backend.h"
 
 namespace pc {
 
-// A window backend, or null when no display can be opened.
-std::unique_ptr<Backend> MakeSdlBackend();
+// A window backend titled `title` ("kdz" when null), or null when no
+// display can be opened (`why`, when given, then says why in a few words).
+std::unique_ptr<Backend> MakeSdlBackend(const char* title = nullptr, std::string* why = nullptr);
 
 // Set-1 scan code of an SDL scancode: the make code, plus 0x100 when the
 // key sends an E0 prefix; 0 for keys the PC keyboard does not have.

@@ -4,7 +4,10 @@
 
 #include "elements/characters/gunk.h"
 #include "elements/characters/all_elements.h"
+#include "elements/characters/element_builder.h"
 #include "elements/characters/player_control.h"
+#include "elements/fixtures/clock.h"
+#include "elements/fixtures/force_field.h"
 #include "elements/fixtures/goal_counter.h"
 #include "engine/animation.h"
 #include "engine/collision_grid.h"
@@ -45,6 +48,12 @@ void PlayServices::ExitProgram(int32_t code) {
 void PlayServices::StepGoalCounter(int8_t step) { ::StepGoalCounter(step); }
 
 void PlayServices::ChallengeWon() { ChallengeRunning = 0; }
+
+void PlayServices::SwitchFixtureOn(int32_t slot) { ::SwitchFixtureOn(ElementActor(slot)); }
+
+void PlayServices::SwitchFixtureOff(int32_t slot) { ::SwitchFixtureOff(ElementActor(slot)); }
+
+void PlayServices::StopClock(int32_t slot) { ::StopClock(slot); }
 
 int32_t TestScreen::Add(int32_t type, int32_t x, int32_t y, int32_t layer, std::vector<int32_t> params) {
   const int32_t slot = nextSlot;

@@ -32,6 +32,10 @@ constexpr int32_t kPela = 30;
 constexpr int32_t kGunk = 32;
 constexpr int32_t kGunkWall = 38;
 constexpr int32_t kWall = 62;
+constexpr int32_t kEngyLzr = 10;
+constexpr int32_t kEngyOut = 11;
+constexpr int32_t kElevator = 12;
+constexpr int32_t kSteps = 50;
 constexpr int32_t kScreen = 49;
 
 // An input device whose active inputs are whatever the test holds.
@@ -47,8 +51,9 @@ class HeldInputs : public ScriptedInput {
 };
 
 // The game's side as the elements see it: lost attempts are recorded (and
-// lost unless a test says otherwise), the goal counter is the real one,
-// sounds are recorded by effect number.
+// lost unless a test says otherwise), the goal counter, the switchable
+// fixtures and the clock are the real ones, sounds are recorded by effect
+// number.
 class PlayServices : public GameServices {
  public:
   [[noreturn]] void FatalError(const char* text, int32_t number) override;
@@ -59,6 +64,9 @@ class PlayServices : public GameServices {
   }
   void StepGoalCounter(int8_t step) override;
   void ChallengeWon() override;
+  void SwitchFixtureOn(int32_t slot) override;
+  void SwitchFixtureOff(int32_t slot) override;
+  void StopClock(int32_t slot) override;
   void DrawCounter(int32_t value, int32_t x) override { counters.emplace_back(value, x); }
   int32_t SoundHandle(int32_t effect) override { return 1000 + effect; }
   int32_t PlayEffect(int32_t handle) override {

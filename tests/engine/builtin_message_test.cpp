@@ -212,6 +212,50 @@ TEST_F(BuiltInTest, CountdownTickActsOnTheSender) {
   }
 }
 
+struct TimerSwitchCase {
+  MessageCode code;
+  int32_t varB, varD;
+  int32_t varBAfter;
+  std::vector<std::pair<std::string, int32_t>> calls;
+};
+
+TEST_F(BuiltInTest, TimerSwitchesCountDownTheSenderThenSwitchItsFixtureAndStopItsClock) {
+  using Calls = std::vector<std::pair<std::string, int32_t>>;
+  const Calls off = {{"off", 6}, {"stop clock", 2}};
+  const Calls on = {{"on", 6}, {"stop clock", 2}};
+  const TimerSwitchCase cases[] = {
+      {MsgTimerSwitch, 3, 22, 2, {}},
+      {MsgTimerSwitch, 2, 22, 1, {}},
+      {MsgTimerSwitch, 1, 22, 1, off},
+      {MsgTimerSwitch, 1, 23, 1, on},
+      {MsgTimerSwitch, 1, 0, 1, on},
+      {MsgTimerSwitch, 0, 22, 0, off},  // a spent count acts again
+      {MsgTimerSwitchRelease, 1, 22, 1, off},
+      {MsgTimerSwitchRelease, 1, 5, 1, on},
+      {MsgTimerSwitchOpen2, 1, 22, 1, off},
+      {MsgTimerSwitchOpen2, 4, 22, 3, {}},
+      {MsgTimerSwitchOpen3, 1, 22, 1, off},
+      {MsgTimerSwitchOpen3, 1, 1, 1, on},
+      {MsgTimerOpen, 1, 22, 1, {{"stop clock", 2}}},
+      {MsgTimerOpen, 1, 0, 1, {{"stop clock", 2}}},
+      {MsgTimerOpen, 2, 0, 1, {}},
+  };
+  for (const TimerSwitchCase& c : cases) {
+    Build(7);
+    A(2)->SetVarB(c.varB);
+    A(2)->SetVarD(c.varD);
+    // Sent by the timer (2) to the receiver 0: it is the sender that counts.
+    EXPECT_EQ(DispatchMessage(0, 2, c.code), -1) << c.code << " " << c.varB;
+    EXPECT_EQ(A(2)->VarB, c.varBAfter) << c.code << " " << c.varB;
+    EXPECT_EQ(A(0)->VarB, 0);
+    EXPECT_EQ(f->services.fixtureCalls, c.calls) << c.code << " " << c.varB << " " << c.varD;
+  }
+  // No timer in the sender's slot: nothing at all.
+  Build(2);
+  EXPECT_EQ(DispatchMessage(0, 5, MsgTimerSwitch), -1);
+  EXPECT_TRUE(f->services.fixtureCalls.empty());
+}
+
 // ---- Releasing creatures from a pad ---------------------------------------------
 
 class ReleaseGunkTest : public BuiltInTest {

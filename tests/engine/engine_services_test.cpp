@@ -18,6 +18,9 @@ class GameSide final : public EngineBackedServices {
   int32_t LoseAttempt(int32_t) override { return -1; }
   void StepGoalCounter(int8_t) override {}
   void ChallengeWon() override {}
+  void SwitchFixtureOn(int32_t) override {}
+  void SwitchFixtureOff(int32_t) override {}
+  void StopClock(int32_t) override {}
 };
 
 TEST(EngineServicesTest, SoundHandlesComeFromTheSoundTable) {

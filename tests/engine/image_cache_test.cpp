@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "engine/image_cache.h"
@@ -128,18 +130,47 @@ TEST_F(ImageCacheTest, NumbersOutsideTheCacheAreIgnored) {
   EXPECT_TRUE(services.alerts.empty());
 }
 
-TEST_F(ImageCacheTest, ImpossibleLengthEndsTheProgramWithCodeZero) {
+// At the exit: the alert boxes opened, one per line, then whether the cache
+// was emptied.
+class ExitReporter : public scene_test::RecordingServices {
+ public:
+  [[noreturn]] void ExitProgram(int32_t code) override {
+    for (const AlertCall& a : alerts) std::fprintf(stderr, "%s|%d\n", a.text.c_str(), static_cast<int>(a.keepOpen));
+    std::fprintf(stderr, "cache %s\n", ImageCache[0] == nullptr ? "empty" : "kept");
+    RecordingServices::ExitProgram(code);
+  }
+};
+
+TEST_F(ImageCacheTest, AnImpossibleLengthShowsItsAlertsEmptiesTheCacheAndEndsWith255) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  RawArchive archive;
-  archive.Entry(4, 64, 0xFFFFFFF0u);
-  archive.Put(0, 64, Picture(1, 1));
-  ImageArchiveFile = archive.Open();
-  EXPECT_EXIT(
-      {
-        LoadImage(0);
-        LoadImage(4);
-      },
-      ::testing::ExitedWithCode(0), "");
+  struct Case {
+    int32_t graphicsMode;
+    const char* firstLine;
+  };
+  const Case cases[] = {{1, "Allocate Error - Save & EXIT"}, {0, "Unable to allocate memory - Save work and EXIT"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.graphicsMode);
+    RawArchive archive;
+    archive.Entry(4, 64, 0xFFFFFFF0u);
+    archive.Put(0, 64, Picture(1, 1));
+    ImageArchiveFile = archive.Open();
+    ExitReporter reporter;
+    reporter.graphicsMode = c.graphicsMode;
+    SetGameServices(&reporter);
+    const std::string expected = std::string(c.firstLine) +
+                                 "\\|1\ncp_Initted_IPPs\\|1\n<ANY INPUT>\\|0\n"
+                                 "Error Allocating Memory\\|1\nShutting Down System\\|1\n<ANY INPUT>\\|0\n"
+                                 "cache empty\n";
+    EXPECT_EXIT(
+        {
+          LoadImage(0);
+          LoadImage(4);
+        },
+        ::testing::ExitedWithCode(255), "^" + expected + "$");
+    SetGameServices(&services);
+    std::fclose(ImageArchiveFile);
+    ImageArchiveFile = nullptr;
+  }
 }
 
 TEST_F(ImageCacheTest, CheckAllocationAlertsOnlyForNull) {

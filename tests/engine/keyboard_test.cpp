@@ -146,6 +146,28 @@ TEST(KeyboardHookLife, InterruptNineIsTakenAndGivenBack) {
   pc::StopMachine();
 }
 
+void OtherKeyboardHandler() {}
+
+TEST(KeyboardHookLife, TheHookCanBeRemovedWithoutItsObjectAndOnlyOnce) {
+  pc::MachineOptions options;
+  options.backend = "headless";
+  pc::StartMachine(options);
+  const pc::InterruptHandler before = pc::GetVect(9);
+  {
+    KeyboardHook hook;
+    EXPECT_EQ(pc::GetVect(9), &KeyboardInterrupt);
+    EXPECT_EQ(RemoveKeyboardHook(), 0);
+    EXPECT_EQ(pc::GetVect(9), before);
+    EXPECT_EQ(KeyboardHookOff, 1);
+    pc::SetVect(9, OtherKeyboardHandler);
+    EXPECT_EQ(RemoveKeyboardHook(), 0);
+    EXPECT_EQ(pc::GetVect(9), &OtherKeyboardHandler) << "a vector the hook no longer holds is left alone";
+  }
+  EXPECT_EQ(pc::GetVect(9), &OtherKeyboardHandler) << "by the destructor too";
+  pc::SetVect(9, before);
+  pc::StopMachine();
+}
+
 TEST_F(KeyboardTest, WithTheHookRemovedTheDosKeyReadIsReturnedUnchanged) {
   ReleaseKeyboardStatics();
   EXPECT_EQ(KeyboardHookOff, 1);

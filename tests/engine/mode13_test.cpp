@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "engine/draw_primitives.h"
+#include "engine/keyboard_interrupt.h"
 #include "engine/mode13.h"
+#include "platform/headless/script.h"
 #include "platform/machine.h"
 
 namespace {
@@ -150,6 +155,95 @@ TEST_F(Mode13Test, DrawTextOpaquePaintsTheBackground) {
       const uint8_t* rows = Glyph(c < 8 ? 0xDB : ' ');
       const bool set = rows[r] & (0x80 >> (c % 8));
       EXPECT_EQ(Video()[(40 + r) * 320 + 40 + c], set ? 12 : 34);
+    }
+  }
+}
+
+struct Probe {
+  int x, y;
+  uint8_t colour;
+};
+
+TEST_F(Mode13Test, TextCellStringsAndFramesLieOnTheCellGrid) {
+  // The glyph of `code` drawn opaque at (x, y), as probes.
+  const auto glyph = [this](uint8_t code, int x, int y, uint8_t fg, uint8_t bg) {
+    std::vector<Probe> probes;
+    for (int r = 0; r < 8; ++r) {
+      for (int c = 0; c < 8; ++c) probes.push_back({x + c, y + r, (Glyph(code)[r] & (0x80 >> c)) ? fg : bg});
+    }
+    return probes;
+  };
+  std::vector<Probe> text = glyph('A', 40, 24, 15, 1);
+  for (const Probe& p : glyph('B', 48, 24, 15, 1)) text.push_back(p);
+  text.push_back({56, 24, 0});
+  struct Case {
+    const char* name;
+    std::function<void()> draw;
+    std::vector<Probe> probes;
+  };
+  // Cells (10, 5) to (15, 7): pixels (40, 40) to (63, 63).
+  const Case cases[] = {
+      {"a string at column 10, row 3: x 40, y 24, 8 pixels a character",
+       [] { Mode13::PutCellString("AB", 0x1F, 10, 3); }, text},
+      {"a single frame through the middle of its border cells",
+       [] { Mode13::DrawCellFrame(10, 5, 6, 3, 0x2E, false); },
+       {{41, 43, 14}, {62, 43, 14}, {41, 60, 14}, {62, 60, 14}, {50, 43, 14}, {41, 50, 14}, {62, 50, 14},
+        {50, 60, 14}, {40, 43, 0}, {42, 44, 0}, {63, 43, 0}, {50, 42, 0}, {50, 61, 0}}},
+      {"filled: the whole rectangle in the background colour under the line",
+       [] { Mode13::DrawCellFrame(10, 5, 6, 3, 0x2E, true); },
+       {{40, 40, 2}, {42, 44, 2}, {63, 63, 2}, {41, 43, 14}, {64, 63, 0}, {63, 64, 0}, {39, 40, 0}}},
+      {"a double frame: two outlines 2 pixels apart",
+       [] { Mode13::DrawCellDoubleFrame(10, 5, 6, 3, 0x2E, false); },
+       {{40, 42, 14}, {63, 42, 14}, {40, 61, 14}, {63, 61, 14}, {42, 44, 14}, {61, 44, 14}, {42, 59, 14},
+        {61, 59, 14}, {50, 42, 14}, {50, 44, 14}, {50, 43, 0}, {41, 50, 0}, {50, 40, 0}, {50, 45, 0}}},
+      {"a frame running off the screen is cut", [] { Mode13::DrawCellFrame(78, 24, 4, 2, 0x0F, true); },
+       {{313, 195, 15}, {319, 195, 15}, {313, 199, 15}, {312, 195, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::memset(Video(), 0, kPageBytes);
+    c.draw();
+    for (const Probe& p : c.probes) EXPECT_EQ(Video()[p.y * 320 + p.x], p.colour) << p.x << "," << p.y;
+  }
+}
+
+TEST_F(Mode13Test, TextCellInputTakesDigitsFromTheKeyboardInterrupt) {
+  KeyboardHook hook;
+  constexpr uint8_t k1 = 0x02, k2 = 0x03, k3 = 0x04, k0 = 0x0B, kBackspace = 0x0E, kEnter = 0x1C, kEsc = 0x01,
+                    kA = 0x1E;
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> keys;  // make codes, each pressed and released
+    int32_t maxLength;
+    int32_t result;
+    const char* shown;  // the cells from the input's position afterwards
+  };
+  const Case cases[] = {
+      {"digits, a letter passed over, Backspace", {k1, kA, k2, kBackspace, k3, kEnter}, 5, 13, "13 "},
+      {"the longest number", {k1, k2, k3, k0, kEnter}, 9, 1230, "1230 "},
+      {"no more than maxLength digits", {k1, k2, k3, kEnter}, 2, 12, "12 "},
+      {"Enter alone", {kEnter}, 4, 0, " "},
+      {"Esc", {k1, kEsc}, 4, -1, "1 "},
+      {"a grey key's prefix and the releases are no keys", {0xE0, k2, kEnter}, 4, 2, "2 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::memset(Video(), 0, kPageBytes);
+    uint64_t at = pc::Now() + 5'000'000;
+    for (uint8_t code : c.keys) {
+      pc::headless::KeyByteAt(at, code);
+      if (code != 0xE0) pc::headless::KeyByteAt(at + 2'000'000, uint8_t(code | 0x80));
+      at += 5'000'000;
+    }
+    EXPECT_EQ(Mode13::InputCellLine(20, 10, c.maxLength, 0x3A), c.result);
+    for (int i = 0; c.shown[i] != 0; ++i) {
+      const uint8_t* rows = Glyph(uint8_t(c.shown[i]));
+      for (int r = 0; r < 8; ++r) {
+        for (int b = 0; b < 8; ++b) {
+          const uint8_t want = (rows[r] & (0x80 >> b)) ? 10 : 3;
+          ASSERT_EQ(Video()[(80 + r) * 320 + 80 + 8 * i + b], want) << "character " << i;
+        }
+      }
     }
   }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "engine/keyboard_input.h"
 #include "engine/keyboard_interrupt.h"
 #include "engine/static_init.h"
+#include "engine/timer.h"
 #include "engine/mode13.h"
 #include "engine/mouse_input.h"
 #include "engine/page_flip.h"
@@ -106,6 +108,39 @@ TEST_F(PointerAndStickTest, MouseRightClickWithNoAmmunitionChangesNothing) {
   mouse.Poll();
   EXPECT_EQ(GetSelectedWeapon(), 2);  // the selected weapon alone: it stays
   EXPECT_EQ(mouse.rightArmed, 0);
+}
+
+TEST_F(PointerAndStickTest, TheDriverCallsNothingInTheGameMakes) {
+  Timer timer;  // the position's wait counts its ticks
+  MouseInput mouse;
+  mouse.Enable();
+  struct Case {
+    const char* name;
+    std::function<int32_t()> call;
+    int32_t result;
+    uint64_t waitedMs;  // at least
+  };
+  const Case cases[] = {
+      {"the position set, then 10 ticks of waiting",
+       [&] {
+         mouse.SetPosition(200, 50);
+         return 0;
+       },
+       0, 64},  // 10 ticks from within one: more than 9 whole ticks
+      {"the screen x: half the horizontal position", [&] { return mouse.ReadX(); }, 100, 0},
+      {"the y", [&] { return mouse.ReadY(); }, 50, 0},
+      {"the buttons", [&] { return mouse.ReadButtons(); }, 1, 0},
+      {"function 5's AX: the buttons held", [&] { return mouse.ButtonPressCount(); }, 1, 0},
+  };
+  pc::headless::MouseButtonsAt(pc::Now() + kMs, 1);
+  RunMs(5);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint64_t before = pc::Now();
+    EXPECT_EQ(c.call(), c.result);
+    EXPECT_GE(pc::Now() - before, c.waitedMs * kMs);
+  }
+  EXPECT_EQ(mouse.registers.bx(), 1u) << "function 5 counted the one press of the left button";
 }
 
 TEST_F(PointerAndStickTest, WithoutAMouseDriverTheDeviceReportsNothing) {

@@ -37,6 +37,9 @@ class RecordingServices : public GameServices {
   }
   void StepGoalCounter(int8_t step) override { goalSteps.push_back(step); }
   void ChallengeWon() override { ++challengeWon; }
+  void SwitchFixtureOn(int32_t slot) override { fixtureCalls.emplace_back("on", slot); }
+  void SwitchFixtureOff(int32_t slot) override { fixtureCalls.emplace_back("off", slot); }
+  void StopClock(int32_t slot) override { fixtureCalls.emplace_back("stop clock", slot); }
   void DrawCounter(int32_t value, int32_t x) override { counters.emplace_back(value, x); }
   int32_t SoundHandle(int32_t effect) override {
     return effect >= 0 && effect < 53 ? soundTable[effect] : -1;
@@ -61,6 +64,7 @@ class RecordingServices : public GameServices {
   int32_t loseAttemptResult = MsgStop;
   std::vector<int8_t> goalSteps;
   int32_t challengeWon = 0;
+  std::vector<std::pair<std::string, int32_t>> fixtureCalls;  // in call order
   std::vector<std::pair<int32_t, int32_t>> counters;
   // Effect e has handle 100 + e unless set otherwise.
   int32_t soundTable[53] = {};

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "engine/mode13.h"
@@ -100,6 +101,64 @@ TEST_F(TextConsoleTest, DrawFrameUsesDoubleLines) {
   EXPECT_EQ(Char(39, 7), 186);
   EXPECT_EQ(Char(5, 6), 0);  // no fill
   EXPECT_EQ(Attr(0, 5), 0x0F);
+}
+
+TEST_F(TextConsoleTest, SingleFramesAndLinesJoinTheFrameCharactersTheyMeet) {
+  struct Cell {
+    int column, row;
+    uint8_t character;
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> draw;
+    std::vector<Cell> expected;
+  };
+  const Case cases[] = {
+      {"a single frame", [] { Text::DrawSingleFrame(2, 2, 4, 3, 0x1E, false); },
+       {{2, 2, 218}, {3, 2, 196}, {5, 2, 191}, {2, 3, 179}, {3, 3, 0}, {5, 3, 179}, {2, 4, 192}, {4, 4, 196},
+        {5, 4, 217}}},
+      {"a filled single frame", [] { Text::DrawSingleFrame(2, 2, 4, 3, 0x1E, true); }, {{3, 3, ' '}, {4, 3, ' '}}},
+      {"a double line across a double frame makes two Ts",
+       [] {
+         Text::DrawFrame(0, 0, 10, 5, 0x0F, false);
+         Text::DrawHorizontalLine(0, 2, 10, 0x0F, true);
+       },
+       {{0, 2, 204}, {5, 2, 205}, {9, 2, 185}, {0, 1, 186}}},
+      {"a single line down a double frame joins its double edges",
+       [] {
+         Text::DrawFrame(0, 0, 10, 5, 0x0F, false);
+         Text::DrawVerticalLine(4, 0, 5, 0x0F, false);
+       },
+       {{4, 0, 209}, {4, 2, 179}, {4, 4, 207}, {3, 0, 205}}},
+      {"lines that cross make a cross of both weights; their ends on blank cells are straight",
+       [] {
+         Text::DrawHorizontalLine(0, 1, 5, 0x0F, false);
+         Text::DrawVerticalLine(2, 0, 3, 0x0F, true);
+       },
+       {{0, 1, 196}, {2, 0, 186}, {2, 1, 215}, {2, 2, 186}, {4, 1, 196}}},
+      {"a line into a single frame's corner keeps the corner's other arm",
+       [] {
+         Text::DrawSingleFrame(0, 0, 5, 4, 0x0F, false);
+         Text::DrawVerticalLine(4, 0, 4, 0x0F, true);
+       },
+       {{4, 0, 183}, {4, 1, 186}, {4, 3, 189}}},
+      {"a line of one cell, and a line running off the screen",
+       [] {
+         Text::DrawHorizontalLine(7, 7, 1, 0x0F, true);
+         Text::DrawHorizontalLine(78, 24, 5, 0x0F, false);
+       },
+       {{7, 7, 205}, {6, 7, 0}, {78, 24, 196}, {79, 24, 196}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::memset(Cells(), 0, 4000);
+    c.draw();
+    for (const Cell& cell : c.expected) {
+      EXPECT_EQ(Char(cell.column, cell.row), cell.character) << cell.column << "," << cell.row;
+    }
+    EXPECT_EQ(Cells()[4000], 0x5A) << "nothing behind text memory";
+  }
+  EXPECT_EQ(Attr(78, 24), 0x0F);
 }
 
 TEST_F(TextConsoleTest, CursorPosition) {

@@ -1,7 +1,8 @@
 // The lost attempt on a running engine: the attempts counted up to the cap,
 // the interlude on the first loss and every third, and the challenge's
 // scene, animation cache, sounds, heroine, goal counter and creature pool
-// as they were once the interlude's own scene has gone.
+// as they were once the interlude's own scene, played without a heroine,
+// has gone.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -28,11 +29,14 @@
 namespace {
 
 int InterludeLoads = 0;
+// The heroine slot the interlude's first builder found.
+int32_t InterludeHeroineSlot = 0;
 
 // Stand-ins for the interlude's builders that set the globals a screen load
 // may change.
 void SetsGoalCounter(int32_t slot, int32_t, int32_t, int8_t, const int32_t*) {
   GoalCounterSlot = slot;
+  InterludeHeroineSlot = HeroineSlot;
   ++InterludeLoads;
 }
 void SetsHeroine(int32_t slot, int32_t, int32_t, int8_t, const int32_t*) { HeroineSlot = slot; }
@@ -40,6 +44,8 @@ void BuildsNothing(int32_t, int32_t, int32_t, int8_t, const int32_t*) {}
 void FillsPool(int32_t slot, int32_t, int32_t, int8_t, const int32_t*) {
   ClearPoolList(GunkPoolList);
   GunkPoolList->Append(new PoolEntry{slot, 1});
+  GunkPoolFirst = slot;
+  GunkPoolLast = slot + 39;
 }
 
 class LostAttemptTest : public device_test::MachineInTempDir {
@@ -69,6 +75,9 @@ class LostAttemptTest : public device_test::MachineInTempDir {
     CurrentMultiActor = scene_;
     HeroineSlot = 7;
     GoalCounterSlot = 5;
+    GunkPoolFirst = 60;
+    GunkPoolLast = 99;
+    InterludeHeroineSlot = 0;
     GunkPoolList->Append(new PoolEntry{0, 1});
     GunkPoolList->Append(new PoolEntry{2, 0});
     SoundTable[5] = 4;
@@ -78,6 +87,8 @@ class LostAttemptTest : public device_test::MachineInTempDir {
     SetElementBuilder(kTypeFinish, savedFinish_);
     SetElementBuilder(kTypeGnkPad, savedPad_);
     CreaturePool = savedPool_;
+    GunkPoolFirst = -1;
+    GunkPoolLast = -1;
     delete CurrentMultiActor;
     CurrentMultiActor = nullptr;
     ClearAnimationCache();
@@ -96,6 +107,9 @@ class LostAttemptTest : public device_test::MachineInTempDir {
     EXPECT_EQ(CurrentMultiActor, scene_);
     EXPECT_EQ(HeroineSlot, 7);
     EXPECT_EQ(GoalCounterSlot, 5);
+    // Pool creatures walking out at an edge go back to the challenge's pool.
+    EXPECT_EQ(GunkPoolFirst, 60);
+    EXPECT_EQ(GunkPoolLast, 99);
     ASSERT_GE(GunkPoolList->count, 2);
     EXPECT_EQ((*GunkPoolList)[0]->actor, 0);
     EXPECT_EQ((*GunkPoolList)[0]->ready, 1);
@@ -120,6 +134,9 @@ TEST_F(LostAttemptTest, TheFirstLossPlaysTheInterludeAndPutsTheChallengeBack) {
   EXPECT_EQ(LoseAttempt(0), MsgStop);
   EXPECT_EQ(AttemptCount, 1);
   EXPECT_EQ(InterludeLoads, 1);
+  // The interlude is played without a heroine: the challenge's slot would
+  // name one of its own objects.
+  EXPECT_EQ(InterludeHeroineSlot, kNoHeroine);
   ExpectChallengeStateKept();
   EXPECT_EQ(TimerSlots[FlipTimerSlot].id, -1) << "the flip slot is left suspended";
 }

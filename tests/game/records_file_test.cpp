@@ -184,6 +184,29 @@ TEST_F(RecordsFileTest, FailuresAreShownInBoxesAndAnUnwritableFileOnlyOnceInARow
   SetGameServices(nullptr);
 }
 
+TEST_F(RecordsFileTest, AFailedCreationIsReportedAndStandsForTheUnreadableSlotsAfterIt) {
+  AlertRecorder alerts;
+  SetGameServices(&alerts);
+  PlayerRecord r = FreshPlayerRecord();
+  ASSERT_EQ(CreatePlayerFile(), 0);
+  ASSERT_EQ(ReadPlayerRecord(0, &r), 0);
+  fs::remove(File());
+  fs::create_symlink("nowhere/hahork!.zup", File());  // a name that no file can take
+  EXPECT_FALSE(PlayerFileExists());
+  EXPECT_EQ(CreatePlayerFile(), 1);
+  for (int32_t slot = 0; slot < kPlayerSlots; ++slot) EXPECT_EQ(ReadPlayerRecord(slot, &r), 1) << slot;
+  EXPECT_EQ(ReadPlayerRecord(3, &r), 1) << "the chosen slot";
+  EXPECT_EQ(alerts.texts, (std::vector<std::string>{"Unable to create player file!", "<ANY INPUT>"}));
+  fs::remove(File());
+  ASSERT_EQ(CreatePlayerFile(), 0);
+  ASSERT_EQ(ReadPlayerRecord(0, &r), 0);
+  { std::ofstream(File(), std::ios::binary) << std::string(100, 'x'); }
+  EXPECT_EQ(ReadPlayerRecord(1, &r), 1);
+  EXPECT_EQ(alerts.texts.size(), 4u) << "a read failure after a good read is reported again";
+  EXPECT_EQ(alerts.texts[2], "Unable to read player record!");
+  SetGameServices(nullptr);
+}
+
 TEST(PlayerRecordTest, TheListingsSumsStayInRangeWhateverTheFileHolds) {
   PlayerRecord r = FreshPlayerRecord();
   for (int32_t& t : r.positionTries) t = 0x7FFFFFFF;

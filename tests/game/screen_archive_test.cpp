@@ -188,8 +188,11 @@ TEST_F(ScreenArchiveTest, SlotAccounting) {
                    ScreenBuilder().Object(kTypeElevator, 0, 0, 5, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}).Object(kWall, 0, 0, 5, {}),
                    {0, 1}, -1, 2});
   cases.push_back({"elevator with two floors, one side word zero, takes eight",
-                   ScreenBuilder().Object(kTypeElevator, 0, 0, 5, {2, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0}).Object(kWall, 0, 0, 5, {}),
+                   ScreenBuilder().Object(kTypeElevator, 0, 0, 5, {2, 1, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0}).Object(kWall, 0, 0, 5, {}),
                    {0, 8}, -1, 9});
+  cases.push_back({"a five-stop lift with two both-sided stops takes eighteen",
+                   ScreenBuilder().Object(kTypeElevator, 0, 0, 5, {5, 2, 0, 1, 2, 3, 9, 0, 1, 2, 0, 1, 3}).Object(kWall, 0, 0, 5, {}),
+                   {0, 18}, -1, 19});
   cases.push_back({"creature pad: the pool follows the last record",
                    ScreenBuilder().Object(34, 0, 0, 5, {1, 2, 3, 4}).Scenery(0, 0, 1, 0, 1),
                    {0, 2}, 3, 43});
@@ -246,6 +249,26 @@ TEST_F(ScreenArchiveTest, MalformedBlocksAreRefused) {
                    ScreenBuilder().Object(kTypeElevator, 0, 0, 5, {7, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1}).SlotCount(100)});
   cases.push_back({"elevator with negative floors",
                    ScreenBuilder().Object(kTypeElevator, 0, 0, 5, {-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}).SlotCount(10)});
+  // Lifts that cannot be played: a sixth stop would read a side word as its
+  // level; a side word outside 0..2 sends boarding and halting to another
+  // object; without a top and a bottom stop (one stop, one level, or a level
+  // outside 0..9) a ride never halts.
+  const struct {
+    const char* what;
+    std::vector<int32_t> words;
+  } lifts[] = {
+      {"six stops", {6, 0, 0, 1, 2, 3, 4, 1, 1, 1, 1, 1, 5}},
+      {"side word 3", {2, 0, 0, 1, 0, 0, 0, 1, 3, 0, 0, 0, 0}},
+      {"side word -1", {2, 1, 0, 1, 0, 0, 0, -1, 0, 0, 0, 0, 0}},
+      {"one stop", {1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0}},
+      {"three stops on one level", {3, 0, 4, 4, 4, 0, 0, 1, 2, 1, 0, 0, 4}},
+      {"level 10", {2, 0, 0, 10, 0, 0, 0, 1, 2, 0, 0, 0, 0}},
+      {"level -1", {2, 0, -1, 1, 0, 0, 0, 1, 2, 0, 0, 0, 1}},
+  };
+  for (const auto& lift : lifts) {
+    cases.push_back({lift.what, ScreenBuilder().Object(kTypeElevator, 0, 0, 5, lift.words).SlotCount(40)});
+    EXPECT_NE(ElevatorRecordProblem(lift.words.data(), int32_t(lift.words.size())), "") << lift.what;
+  }
   for (Case& c : cases) {
     const bool unbuiltPool = std::string(c.what).find("pool is not built") != std::string::npos;
     if (unbuiltPool) CreaturePool.build = nullptr;

@@ -68,7 +68,7 @@ void RecordNoPool() { ++noPoolCalls; }
 // A pool builder that makes real creatures: state 1 and state 2, each one
 // part of the wall's animation, every one entered in GunkPoolList.
 void BuildTestPool(int32_t first, int32_t, int32_t, int8_t layer, const int32_t*) {
-  for (int32_t slot = first; slot < first + kCreaturePoolSlots; ++slot) {
+  for (int32_t slot = first; slot < first + GunkPoolSize; ++slot) {
     SingleActor* creature = CurrentMultiActor->GetActor(slot);
     for (int8_t state : {int8_t(1), int8_t(2)}) {
       Animation* a = new Animation;

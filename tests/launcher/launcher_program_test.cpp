@@ -2,12 +2,16 @@
 // folder with its guard word, ignores its arguments and returns the child's
 // exit status. A stand-in child takes the place of the game here.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "launcher/guard_words.h"
@@ -53,7 +58,9 @@ class LauncherProgramTest : public ::testing::Test {
   }
   void TearDown() override {
     fs::remove_all(dir_);
-    for (const char* v : {"KIT_CHILD_MODE", "KIT_CHILD_GUARD", "KDZ_AUDIO_WAV", "KDZ_BACKEND"}) unsetenv(v);
+    for (const char* v : {"KIT_CHILD_MODE", "KIT_CHILD_GUARD", "KDZ_AUDIO_WAV", "KDZ_BACKEND", "KIT_CHILD_READY_FD",
+                          "KIT_CHILD_GO_FD"})
+      unsetenv(v);
   }
   fs::path dir_;
 };
@@ -75,20 +82,120 @@ TEST_F(LauncherProgramTest, TheLauncherEndsWithTheChildsExitStatus) {
   EXPECT_EQ(Spawn(dir_ / "gunks", {}), 127) << "no child beside it; no search elsewhere";
 }
 
+// gunks started with its child in the "wait" mode: the child tells its id
+// once it runs and ends when told to; the pipes tell the test when.
+class WaitingLauncher {
+ public:
+  explicit WaitingLauncher(const fs::path& gunks) {
+    if (pipe(ready_) != 0 || pipe(go_) != 0) return;
+    // The test's own ends stay here; the others go to the launcher and on
+    // to its child.
+    fcntl(ready_[0], F_SETFD, FD_CLOEXEC);
+    fcntl(go_[1], F_SETFD, FD_CLOEXEC);
+    setenv("KIT_CHILD_MODE", "wait", 1);
+    setenv("KIT_CHILD_READY_FD", std::to_string(ready_[1]).c_str(), 1);
+    setenv("KIT_CHILD_GO_FD", std::to_string(go_[0]).c_str(), 1);
+    std::string program = gunks.string();
+    char* argv[] = {program.data(), nullptr};
+    if (posix_spawn(&launcher_, program.c_str(), nullptr, nullptr, argv, environ) != 0) launcher_ = -1;
+    close(ready_[1]);
+    close(go_[0]);
+    for (const char* v : {"KIT_CHILD_READY_FD", "KIT_CHILD_GO_FD"}) unsetenv(v);
+    // The child's id, written once it runs; the launcher is waiting for it by then.
+    std::string line;
+    char c;
+    while (launcher_ > 0 && read(ready_[0], &c, 1) == 1 && c != '\n') line += c;
+    child_ = line.empty() ? -1 : pid_t(std::atoi(line.c_str()));
+  }
+  ~WaitingLauncher() {
+    close(ready_[0]);
+    close(go_[1]);
+  }
+  pid_t launcher() const { return launcher_; }
+  pid_t child() const { return child_; }
+  void LetTheChildEnd() { ASSERT_EQ(write(go_[1], "g", 1), 1); }
+  // The launcher's end: its exit status, or -1 when a signal ended it. The
+  // bound only turns a launcher that waits on for ever into a failure.
+  int LauncherStatus() {
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (waitpid(launcher_, &status, WNOHANG) != launcher_) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(launcher_, SIGKILL);
+        if (child_ > 0) kill(child_, SIGKILL);
+        waitpid(launcher_, &status, 0);
+        return -2;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  // Whether the child has ended: the ready pipe gives its end once the
+  // child and the launcher, its only writers, are gone. The bound only
+  // turns a child that lives on into a failure instead of a hang.
+  bool ChildEnded() {
+    pollfd p{ready_[0], POLLIN, 0};
+    if (poll(&p, 1, 60000) != 1) return false;
+    char c;
+    return read(ready_[0], &c, 1) == 0;
+  }
+
+ private:
+  int ready_[2] = {-1, -1};
+  int go_[2] = {-1, -1};
+  pid_t launcher_ = -1;
+  pid_t child_ = -1;
+};
+
 TEST_F(LauncherProgramTest, AnInterruptForTheLauncherDoesNotStopItsCleanUp) {
   // Like a terminal's Ctrl+C reaching the launcher while the game runs: the
   // launcher waits on, so the kit is shut down and the vector given back.
-  setenv("KIT_CHILD_MODE", "sleep:1500", 1);
-  std::string program = (dir_ / "gunks").string();
+  WaitingLauncher run(dir_ / "gunks");
+  ASSERT_GT(run.child(), 0);
+  ASSERT_EQ(kill(run.launcher(), SIGINT), 0);
+  run.LetTheChildEnd();
+  EXPECT_EQ(run.LauncherStatus(), 5) << "the child's own status";
+}
+
+TEST_F(LauncherProgramTest, AnEndSignalForTheLauncherIsPassedOnAndItEndsWithTheChildsStatus) {
+  for (int signal : {SIGTERM, SIGHUP}) {
+    WaitingLauncher run(dir_ / "gunks");
+    ASSERT_GT(run.child(), 0);
+    ASSERT_EQ(kill(run.launcher(), signal), 0);
+    EXPECT_EQ(run.LauncherStatus(), 128 + signal) << strsignal(signal) << ": the child ended by it";
+    EXPECT_TRUE(run.ChildEnded()) << strsignal(signal);
+  }
+}
+
+TEST_F(LauncherProgramTest, AChildWhoseLauncherDiesEndsToo) {
+  WaitingLauncher run(dir_ / "gunks");
+  ASSERT_GT(run.child(), 0);
+  ASSERT_EQ(kill(run.launcher(), SIGKILL), 0);
+  EXPECT_EQ(run.LauncherStatus(), -1);
+  EXPECT_TRUE(run.ChildEnded()) << "no game left playing under init";
+}
+
+TEST_F(LauncherProgramTest, SndsetupSaysThereIsNoSetupProgram) {
+  fs::remove(dir_ / "setup");
+  const fs::path err = dir_ / "stderr.txt";
+  std::string program = (dir_ / "sndsetup").string();
   char* argv[] = {program.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid;
-  ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
-  usleep(700000);  // the launcher is waiting by now
-  kill(pid, SIGINT);
+  ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
   int status = 0;
   waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 5);
+  EXPECT_EQ(WEXITSTATUS(status), 127);
+  std::ifstream in(err);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("There is no setup program"), std::string::npos) << text;
+  EXPECT_NE(text.find("dodooby"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Cannot run"), std::string::npos) << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << "one line";
 }
 
 TEST_F(LauncherProgramTest, TheChildIsNotLookedUpOnThePath) {

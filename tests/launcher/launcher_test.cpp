@@ -4,6 +4,8 @@
 #include "launcher/launcher.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -12,6 +14,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "launcher/guard_words.h"
@@ -128,6 +132,45 @@ TEST_F(LauncherTest, CleanUpRunsOnceInOrderWhateverTheChildDid) {
     EXPECT_EQ(pc::GetRealVector(0x61), kIret) << "back on the IRET handler";
     EXPECT_EQ(VectorTable(), before);
     EXPECT_FALSE(pc::ResidentSoundKit().initialised());
+  }
+}
+
+TEST_F(LauncherTest, AnEndSignalGoesToTheChildAndTheCleanUpStillRunsInOrder) {
+  const std::vector<std::string> order = {"install", "child", "shutdown", "stop-timer", "restore"};
+  for (int signal : {SIGTERM, SIGHUP}) {
+    int ready[2], go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    fcntl(ready[0], F_SETFD, FD_CLOEXEC);
+    fcntl(go[1], F_SETFD, FD_CLOEXEC);
+    setenv("KIT_CHILD_READY_FD", std::to_string(ready[1]).c_str(), 1);
+    setenv("KIT_CHILD_GO_FD", std::to_string(go[0]).c_str(), 1);
+    // The signal comes to this process, the launcher, once the child runs.
+    // A child that lives on is let go after a bound, so that the test fails
+    // rather than hangs.
+    std::thread sender([&] {
+      char c;
+      if (read(ready[0], &c, 1) != 1) return;
+      close(ready[1]);  // the child's copy is the last writer now
+      kill(getpid(), signal);
+      pollfd p{ready[0], POLLIN, 0};
+      while (poll(&p, 1, 60000) == 1 && read(ready[0], &c, 1) > 0) {
+      }
+      if (p.revents == 0) {
+        ssize_t sent = write(go[1], "g", 1);
+        (void)sent;
+      }
+    });
+    std::vector<std::string> trace;
+    EXPECT_EQ(Run("wait", &trace), 128 + signal) << strsignal(signal);
+    sender.join();
+    EXPECT_EQ(trace, order) << strsignal(signal);
+    struct sigaction now {};
+    sigaction(signal, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL) << "the launcher's own handling ends with the child";
+    for (int fd : {ready[0], go[0], go[1]}) close(fd);
+    unsetenv("KIT_CHILD_READY_FD");
+    unsetenv("KIT_CHILD_GO_FD");
   }
 }
 

@@ -246,7 +246,7 @@ TEST(HeadlessTest, ProgramEndingInTextModePrintsTheTextScreen) {
   int status = 0;
   std::string out = ChildOutput(
       [] {
-        pc::StartMachine({.program = true});
+        pc::StartMachine({.backend = "headless", .program = true});
         SetMode(0x02);
         const char* text = "Thanks \xC4\xC4 bye";
         uint8_t* cells = pc::Linear(pc::kTextMemory + (2 * 80 + 3) * 2);
@@ -263,7 +263,7 @@ TEST(HeadlessTest, ScriptCanCloseTheProgram) {
   int status = 0;
   std::string out = ChildOutput(
       [] {
-        pc::StartMachine({.program = true});
+        pc::StartMachine({.backend = "headless", .program = true});
         pc::headless::LoadScript("140 close 7\n");
         const uint8_t cells[] = {'b', 0x07, 'y', 0x07, 'e', 0x07};
         std::memcpy(pc::Linear(pc::kTextMemory), cells, sizeof cells);
@@ -275,11 +275,77 @@ TEST(HeadlessTest, ScriptCanCloseTheProgram) {
   EXPECT_EQ(out, "bye\n");
 }
 
+// The program's standard output is the console: in text mode what it
+// prints lands on the text screen as well, line characters included, and
+// reaches the terminal once; in graphics mode it reaches the terminal only.
+TEST(HeadlessTest, WhatTheProgramPrintsIsOnTheTextScreenAndPrintedOnce) {
+  struct Case {
+    uint8_t mode;
+    const char* printed;
+    const char* screenRow1;  // row 1 of the text screen afterwards
+  } cases[] = {
+      {0x02, "Error\nrule \u2500\u2500\nend", "rule \xC4\xC4"},
+      {0x13, "in graphics\n", nullptr},
+  };
+  for (const Case& c : cases) {
+    int status = 0;
+    const std::string out = ChildOutput(
+        [&c] {
+          pc::StartMachine({.backend = "headless", .program = true});
+          SetMode(c.mode);
+          std::vector<uint8_t> video(pc::Linear(pc::kVideoMemory), pc::Linear(pc::kVideoMemory) + 64000);
+          std::fputs(c.printed, stdout);
+          std::fflush(stdout);
+          bool ok;
+          if (c.screenRow1) {
+            const uint8_t* row = pc::Linear(pc::kTextMemory + 160);
+            ok = std::memcmp(pc::Linear(pc::kTextMemory), "E\x07r\x07r\x07o\x07r\x07", 10) == 0;
+            for (size_t i = 0; i < std::strlen(c.screenRow1); ++i) ok = ok && row[i * 2] == uint8_t(c.screenRow1[i]);
+            // The cursor after "end" on row 2 (BIOS data area).
+            ok = ok && *pc::Linear(0x450) == 3 && *pc::Linear(0x451) == 2;
+          } else {
+            ok = std::memcmp(video.data(), pc::Linear(pc::kVideoMemory), video.size()) == 0;
+          }
+          std::exit(ok ? 0 : 1);
+        },
+        &status);
+    ASSERT_TRUE(WIFEXITED(status)) << int(c.mode);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the screen after printing in mode " << int(c.mode);
+    EXPECT_EQ(out, c.printed) << "on the terminal once, not again from the screen at the end";
+  }
+}
+
+// After the program's end the script's remaining shots take the kept text
+// screen until a key press dismisses it.
+TEST(HeadlessTest, ShotsAfterTheEndTakeTheTextScreenUntilAKey) {
+  const std::string dir = ::testing::TempDir() + "kept_" + std::to_string(getpid());
+  std::string kept = dir + "_kept.png", late = dir + "_late.png";
+  int status = 0;
+  ChildOutput(
+      [&] {
+        pc::StartMachine({.backend = "headless", .program = true});
+        pc::headless::LoadScript("500 shot " + kept + "\n600 up a\n700 press a\n800 shot " + late + "\n");
+        std::fputs("Bye\n", stdout);
+        std::exit(0);
+      },
+      &status);
+  ASSERT_TRUE(WIFEXITED(status));
+  FILE* f = std::fopen(kept.c_str(), "rb");
+  ASSERT_NE(f, nullptr) << "the shot after the end";
+  unsigned char head[24] = {};
+  ASSERT_EQ(std::fread(head, 1, sizeof head, f), sizeof head);
+  std::fclose(f);
+  EXPECT_EQ(head[18] << 8 | head[19], 640) << "the text screen";
+  EXPECT_NE(access(late.c_str(), F_OK), 0) << "dismissed by the key press before it";
+  std::remove(kept.c_str());
+  std::remove(late.c_str());
+}
+
 TEST(HeadlessTest, ProgramEndingInGraphicsModePrintsNothing) {
   int status = 0;
   std::string out = ChildOutput(
       [] {
-        pc::StartMachine({.program = true});
+        pc::StartMachine({.backend = "headless", .program = true});
         SetMode(0x13);
         pc::StopMachine();
         std::exit(0);

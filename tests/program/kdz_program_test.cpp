@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <png.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,10 +23,12 @@
 #include <thread>
 #include <vector>
 
+#include "game/palettes.h"
 #include "game/player_records.h"
 #include "launcher/guard_words.h"
 #include "tests/fixtures/image_archive_builder.h"
 #include "tests/fixtures/screen_archive_builder.h"
+#include "tests/program/screenshot_reader.h"
 
 extern char** environ;
 
@@ -97,7 +102,8 @@ class KdzProgramTest : public ::testing::Test {
       unsetenv("KDZ_SCRIPT");
     }
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = asOtherUser_ && geteuid() == 0 ? SpawnAsNobody(argv, out, err, &pid)
+                                                        : posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     fs::current_path(old);
     posix_spawn_file_actions_destroy(&actions);
     Outcome run;
@@ -121,6 +127,42 @@ class KdzProgramTest : public ::testing::Test {
     return run;
   }
 
+  // Root writes whatever the permissions say: the program then runs as the
+  // unprivileged user, so that a read-only file is read-only for it too.
+  // The folder is opened to it for the controls file.
+  static int SpawnAsNobody(std::vector<char*>& argv, const fs::path& out, const fs::path& err, pid_t* pid) {
+    const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (outFd < 0 || errFd < 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+      if (dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0 || setgroups(0, nullptr) != 0 || setgid(65534) != 0 ||
+          setuid(65534) != 0) {
+        _exit(127);
+      }
+      execve(argv[0], argv.data(), environ);
+      _exit(127);
+    }
+    close(outFd);
+    close(errFd);
+    if (child < 0) return -1;
+    *pid = child;
+    return 0;
+  }
+
+  // Runs the next Start as another user than root (see SpawnAsNobody).
+  void RunAsOtherUser() {
+    asOtherUser_ = true;
+    fs::permissions(dir_, fs::perms::all);
+  }
+
+  // A screenshot the script asked for; a failure when there is none.
+  Screenshot Shot(const std::string& name) {
+    Screenshot shot;
+    EXPECT_TRUE(ReadScreenshot(dir_ / name, shot)) << name;
+    return shot;
+  }
+
   std::vector<uint8_t> Records() {
     std::ifstream in(dir_ / "hahork!.zup", std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
@@ -136,6 +178,7 @@ class KdzProgramTest : public ::testing::Test {
   }
 
   fs::path dir_;
+  bool asOtherUser_ = false;
 };
 
 // Picks slot 1 and names it "A", then the keys that follow.
@@ -143,6 +186,28 @@ std::vector<std::string> NamedPlayer(std::vector<std::string> then) {
   std::vector<std::string> s = {"100 press 1", "200 press a", "300 press enter"};
   s.insert(s.end(), then.begin(), then.end());
   return s;
+}
+
+// Whether the records file's error boxes stand on the screen: the message
+// box (of a text `length` characters long) and the "<ANY INPUT>" box, each
+// seen by its upper edge, face and lower edge in their colours.
+bool RecordsAlertShown(const Screenshot& shot, int length) {
+  const int32_t upper = ShownColour(GamePalette + 3 * 12);
+  const int32_t face = ShownColour(GamePalette + 3 * 15);
+  const int32_t lower = ShownColour(GamePalette + 3 * 18);
+  const auto box = [&](int x, int y, int width, int height) {
+    return shot.Rgb(x + width / 2, y) == upper && shot.Rgb(x + 3, y + 3) == face &&
+           shot.Rgb(x + width - 4, y + height - 4) == face && shot.Rgb(x + width / 2, y + height - 1) == lower;
+  };
+  return box(10, 40, 8 * length + 20, 28) && box(200, 170, 8 * 11 + 15, 20);
+}
+
+// The nine slots of a fresh records file.
+void WriteFreshRecords(const fs::path& file) {
+  uint8_t bytes[kPlayerRecordBytes];
+  EncodePlayerRecord(FreshPlayerRecord(), bytes);
+  std::ofstream out(file, std::ios::binary);
+  for (int s = 0; s < kPlayerSlots; ++s) out.write(reinterpret_cast<const char*>(bytes), kPlayerRecordBytes);
 }
 
 TEST_F(KdzProgramTest, WithoutTheGuardWordItRefusesAndEndsWithZero) {
@@ -157,8 +222,33 @@ TEST_F(KdzProgramTest, WithoutTheGuardWordItRefusesAndEndsWithZero) {
   EXPECT_FALSE(fs::exists(dir_ / "dodooby")) << "nothing was started";
 }
 
+// Rows of text-screen cells in a 640x200 screenshot that hold any lit pixel.
+std::vector<int> LitTextRows(const fs::path& png) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  std::vector<int> rows;
+  if (!png_image_begin_read_from_file(&image, png.c_str())) return rows;
+  image.format = PNG_FORMAT_GRAY;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (image.width != 640 || image.height != 200 ||
+      !png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return rows;
+  }
+  for (int row = 0; row < 25; ++row) {
+    if (std::any_of(pixels.begin() + row * 8 * 640, pixels.begin() + (row + 1) * 8 * 640, [](uint8_t v) { return v > 60; }))
+      rows.push_back(row);
+  }
+  return rows;
+}
+
 TEST_F(KdzProgramTest, AMissingArchiveEndsThroughTheFatalErrorScreen) {
+  // A shot after the end takes the screen the program left: the error's
+  // lines on the text screen, as the console printed them.
+  WriteScript({"100 shot end.png"});
   Outcome run = Start({kGameGuardWord});
+  EXPECT_EQ(LitTextRows(dir_ / "end.png"), (std::vector<int>{0, 1, 2, 3, 4, 5, 11, 12}))
+      << "the message, the rule, three lines, the rule, ABNORMAL TERMINATION and the cursor below";
   EXPECT_EQ(run.code, 255);
   EXPECT_NE(run.out.find("Unable to open image.pud!"), std::string::npos);
   EXPECT_NE(run.out.find("A major *ERROR* has occurred!"), std::string::npos);
@@ -174,11 +264,15 @@ TEST_F(KdzProgramTest, AMissingArchiveEndsThroughTheFatalErrorScreen) {
 TEST_F(KdzProgramTest, QuitFromTheMenuShowsTheOrderingNoticeAndEndsWithZero) {
   WriteImages();
   WriteScreens(1);
-  WriteScript(NamedPlayer({"400 press esc", "500 press y", "600 press space"}));
+  WriteScript(NamedPlayer({"400 press esc", "500 press y", "600 press space", "5000 shot end.png"}));
   const Outcome run = Start({kGameGuardWord});
   EXPECT_EQ(run.code, 0);
   EXPECT_NE(run.out.find("ORDER YOUR COPY OF SHAREWARE TODAY!"), std::string::npos);
   EXPECT_NE(run.out.find("Print ORDER.FRM..."), std::string::npos);
+  const std::vector<int> lit = LitTextRows(dir_ / "end.png");
+  ASSERT_FALSE(lit.empty()) << "a shot after the end shows the ordering screen";
+  EXPECT_EQ(lit.front(), 0);
+  EXPECT_EQ(lit.back(), 22) << "down to the cursor's row";
   EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
 
   // The first run made the file: slot 0 named and marked played, the rest fresh.
@@ -271,6 +365,52 @@ TEST_F(KdzProgramTest, EscInAChallengeGoesBackToTheMenu) {
   EXPECT_EQ(r.positionState[0], kPositionReached) << "played, not won";
   EXPECT_EQ(r.lastPosition, 0);
   EXPECT_EQ(r.positionState[1], kPositionNotReached);
+}
+
+// A records file the player cannot write: the Enter that names the player
+// leads to the error boxes, which stay up (its release does not close
+// them) until the next key; the options' write that fails again later is
+// not reported a second time.
+TEST_F(KdzProgramTest, ARecordsFileErrorStaysUpUntilTheNextKeyAndIsReportedOnce) {
+  WriteImages();
+  WriteScreens(1);
+  WriteFreshRecords(dir_ / "hahork!.zup");
+  const std::vector<uint8_t> before = Records();
+  fs::permissions(dir_ / "hahork!.zup", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  RunAsOtherUser();
+  WriteScript(NamedPlayer({"310 shot named.png", "700 shot later.png", "800 press space", "850 shot menu.png",
+                           "900 press down", "950 press down", "1000 press enter", "1050 shot options.png",
+                           "1100 press esc", "1200 shot back.png", "1300 press esc", "1400 press y",
+                           "1500 press space"}));
+  const Outcome run = Start({kGameGuardWord}, 120);
+  EXPECT_EQ(run.code, 0);
+  EXPECT_NE(run.out.find("ORDER YOUR COPY OF SHAREWARE TODAY!"), std::string::npos);
+  EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
+  const int length = int(std::strlen("Unable to open player file!"));
+  EXPECT_TRUE(RecordsAlertShown(Shot("named.png"), length)) << "shown after the Enter";
+  EXPECT_TRUE(RecordsAlertShown(Shot("later.png"), length)) << "still up, its release long past";
+  const Screenshot menu = Shot("menu.png");
+  EXPECT_FALSE(RecordsAlertShown(menu, length)) << "closed by the next key";
+  EXPECT_NE(Shot("options.png").rgb, menu.rgb) << "the options screen was shown";
+  const Screenshot back = Shot("back.png");
+  EXPECT_FALSE(RecordsAlertShown(back, length)) << "the failing write on leaving the options is not reported again";
+  EXPECT_EQ(back.rgb, menu.rgb) << "the menu afresh";
+  EXPECT_EQ(Records(), before);
+}
+
+// A records file that cannot be made: its creation is reported, and the
+// nine unreadable slots of the listing that follows are not reported again.
+TEST_F(KdzProgramTest, AFailedCreationIsReportedAndTheUnreadableSlotsAfterItAreNot) {
+  WriteImages();
+  WriteScreens(1);
+  fs::create_symlink("nowhere/hahork!.zup", dir_ / "hahork!.zup");  // a name that no file can take
+  WriteScript({"100 shot created.png", "200 press space", "300 shot listed.png", "400 press 1", "500 press a",
+               "600 press enter", "700 press space", "800 press esc", "900 press y", "1000 press space"});
+  const Outcome run = Start({kGameGuardWord}, 120);
+  EXPECT_EQ(run.code, 0);
+  EXPECT_NE(run.out.find("ORDER YOUR COPY OF SHAREWARE TODAY!"), std::string::npos);
+  EXPECT_TRUE(RecordsAlertShown(Shot("created.png"), int(std::strlen("Unable to create player file!"))));
+  EXPECT_FALSE(RecordsAlertShown(Shot("listed.png"), int(std::strlen("Unable to read player record!"))));
 }
 
 }  // namespace

@@ -52,6 +52,37 @@ struct ScreenCase {
 
 TEST(ScreenRules, ASoundScreenPasses) { EXPECT_TRUE(CheckSource(kGood49).empty()) << FormatProblems(CheckSource(kGood49)); }
 
+TEST(ScreenRules, AnEntranceSheWalksTowardPasses) {
+  for (const char* text : {"screen 5\nobject PELA -16 126 5 2 0 0 0 0\nobject PELA_ENT 0 149 3\n",
+                           "screen 5\nobject PELA 320 126 5 1 0 0 0 0\nobject PELA_ENT 300 126 3\n",
+                           "screen 5\nobject PELA 150 126 5 2 0 0 0 0\nobject PELA_ENT 160 140 3\n"}) {
+    EXPECT_TRUE(CheckSource(text).empty()) << text << FormatProblems(CheckSource(text));
+  }
+}
+
+TEST(ScreenRules, PortalsChutesPadsAndCreatureFixturesPass) {
+  const std::string text = std::string(kGood49) +
+                           "object PORTAL 100 100 3 200 60 1 2 2\nobject PORTAL 40 90 3 260 90 2 1 1\n"
+                           "object CHUT_ENT 100 106 3 0 2\nobject CHUT_EXT 116 130 3 8 26\n"
+                           "object CHUT_EXT 116 130 3 0 21\nobject PELAPAD 100 150 2 200 80\n"
+                           "object STRT_PAD 20 150 2\n"
+                           "object DRIP_TP1 100 0 1 5 6\nobject DRIP_TP3 100 0 3 5 6 50 8 100 21\n"
+                           "object EDGE_LR1 0 144 4 1 30\nobject EDGE_LR3 0 144 4 2 10 60 90\n"
+                           "object PROP_1 150 150 3 20 6\nobject PROP_3 250 150 3 5 6 30 8 60 26\n"
+                           "object SENTRY_1 60 140 4 200 143\nobject SENTRY_3 90 140 4 220 143 240 143 260 143\n"
+                           "object SENTRY_4 120 140 4 280 143 40\nobject GNKTPAD 40 150 2 280 150 5 7 6 0\n";
+  EXPECT_TRUE(CheckSource(text).empty()) << FormatProblems(CheckSource(text));
+}
+
+TEST(ScreenRules, LiftsSourcesAndStepsThatHoldTogetherPass) {
+  const std::string text = std::string(kGood49) +
+                           "object ELEVATOR 150 82 5 5 1 4 3 2 1 0 1 2 0 1 2 0\n"  // five stops, one both-sided
+                           "object ELEVATOR 50 82 5 0 0 0 0 0 0 0 0 0 0 0 0 0\n"   // a cage without stops
+                           "object ENGY_OUT 40 136 3 99 1\nobject ENGY_LZR 60 136 3 0 26 200 150\n"
+                           "object STEPS 100 138 8 1 1\n";
+  EXPECT_TRUE(CheckSource(text).empty()) << FormatProblems(CheckSource(text));
+}
+
 TEST(ScreenRules, EachBrokenScreenIsFound) {
   std::string g = kGood49;
   const ScreenCase cases[] = {
@@ -59,6 +90,14 @@ TEST(ScreenRules, EachBrokenScreenIsFound) {
       {"too few parameters", "screen 5\nobject PELA 0 0 5 0 1 2\n", "takes 5 parameter words"},
       {"wrong slot count", "screen 5\nslots 3\nobject WALL 0 0 5\nobject PELA 0 0 5 0 0 0 0 0\n", "slot count 3"},
       {"elevator side count", "screen 5\nobject ELEVATOR 0 0 5 2 0 0 0 0 0 0 1 0 0 0 0 0\n", "ELEVATOR p1"},
+      {"elevator of six stops", "screen 5\nobject ELEVATOR 0 0 5 6 0 0 1 2 3 4 1 1 1 1 1 5\n", "6 stops"},
+      {"elevator of one stop", "screen 5\nobject ELEVATOR 0 0 5 1 0 3 0 0 0 0 1 0 0 0 0 3\n", "never halt"},
+      {"elevator stops on one level", "screen 5\nobject ELEVATOR 0 0 5 2 0 3 3 0 0 0 1 2 0 0 0 3\n", "never halt"},
+      {"elevator level 10", "screen 5\nobject ELEVATOR 0 0 5 2 0 0 10 0 0 0 1 2 0 0 0 0\n", "level 10"},
+      {"elevator side word", "screen 5\nobject ELEVATOR 0 0 5 2 0 0 1 0 0 0 1 3 0 0 0 0\n", "side word 3"},
+      {"energy refill above 99", "screen 5\nobject ENGY_OUT 0 0 5 100 1\n", "ENGY_OUT refill p0 = 100"},
+      {"energy refill below 0", "screen 5\nobject ENGY_LZR 0 0 5 -1 26 0 0\n", "ENGY_LZR refill p0 = -1"},
+      {"steps at the top layer", "screen 5\nobject STEPS 0 0 9 1 1\n", "STEPS layer 9"},
       {"heroine state not built", "screen 5\nobject PELA 0 0 5 17 0 0 0 0\n", "state 17"},
       {"creature state not built", "screen 5\nobject GUNK 0 0 5 12\n", "state 12"},
       {"clock count 0", "screen 5\nobject CLOCK 0 0 5 0 22\n", "CLOCK count 0"},
@@ -76,9 +115,31 @@ TEST(ScreenRules, EachBrokenScreenIsFound) {
       {"y below the range", "screen 5\nscenery 46 0 -321\n", "y -321 outside"},
       {"entrance without heroine", "screen 5\nobject PELA_ENT 0 0 5\n", "PELA_ENT"},
       {"ammunition", "screen 5\nobject PELA 0 0 5 0 100 0 0 0\n", "ammunition"},
+      {"entrance, heroine standing", "screen 5\nobject PELA -16 126 5 4 0 0 0 0\nobject PELA_ENT 0 149 3\n",
+       "never move"},
+      {"entrance, heroine walking away", "screen 5\nobject PELA 20 126 5 2 0 0 0 0\nobject PELA_ENT 0 149 3\n",
+       "never move"},
+      {"entrance, heroine past the right trigger", "screen 5\nobject PELA 305 126 5 2 0 0 0 0\nobject PELA_ENT 300 149 3\n",
+       "never move"},
+      {"entrance, trigger off her rows", "screen 5\nobject PELA -16 100 5 2 0 0 0 0\nobject PELA_ENT 0 149 3\n",
+       "walk past"},
       {"challenge without heroine", "screen 49\nobject FINPAD 270 145 2\n", "exactly one PELA"},
       {"goal not met", g.substr(0, g.find("object FINPAD")) + g.substr(g.find("object PELA")), "goal 4"},
       {"survival without survival clock", "screen 45\nobject PELA 0 0 5 0 0 0 0 0\nobject CLOCK 0 0 5 30 23\n", "goal 3"},
+      {"pad release interval", "screen 5\nobject GNKPAD 0 148 2 1 6 10 65536\n", "GNKPAD: p3 = 65536"},
+      {"waiting pad delay", "screen 5\nobject GNKPADWA 0 148 2 1 6 -1 10\n", "GNKPADWA: p2 = -1"},
+      {"pad creature state", "screen 5\nobject GNKPAD 0 148 2 1 12 10 30\n", "GNKPAD: p1 = 12"},
+      {"drip creature state", "screen 5\nobject GUNKDRIP 0 146 3 3 31\n", "GUNKDRIP: p1 = 31"},
+      {"door puddle state", "screen 5\nobject TD_PELA 0 114 3 11\n", "TD_PELA: p0 = 11"},
+      {"creature door states", "screen 5\nobject TD_GUNK 0 114 3 1 1 4 32 0 8\n", "TD_GUNK: p3 = 32"},
+      {"portal mouth", "screen 5\nobject PORTAL 0 0 3 200 60 1 0 2\n", "PORTAL mouth p3"},
+      {"portal size", "screen 5\nobject PORTAL 0 0 3 200 60 1 2 3\n", "PORTAL size p4"},
+      {"chute end after-state", "screen 5\nobject CHUT_EXT 116 130 3 8 12\n", "after-state 12"},
+      {"drip end state", "screen 5\nobject DRIP_TP3 100 0 3 5 6 50 12 100 8\n", "DRIP_TP3: p3 = 12"},
+      {"drip mark at layer 0", "screen 5\nobject DRIP_TP1 100 0 0 5 6\n", "drip mark undrawn"},
+      {"prop end state", "screen 5\nobject PROP_1 100 150 3 5 31\n", "PROP_1: p1 = 31"},
+      {"teleport pad arrival state", "screen 5\nobject GNKTPAD 40 150 2 280 150 11 7 6 0\n", "GNKTPAD: p2 = 11"},
+      {"teleport pad standing arrival", "screen 5\nobject GNKTPAD 40 150 2 280 150 7 256 6 0\n", "arrival state p3 = 256"},
   };
   for (const ScreenCase& c : cases) {
     Problems p = CheckSource(c.text, std::string(c.name) == "wrong slot count");

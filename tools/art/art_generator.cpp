@@ -57,8 +57,10 @@ void PaintGeneric(int id, Frames& out) {
 Frames PaintAnimation(int id) {
   const kdzdata::AnimShape& s = kdzdata::AnimationShape(id);
   Frames out(size_t(s.frames), Canvas(s.width, s.height));
-  if (!PaintHeroine(id, out) && !PaintCreature(id, out) && !PaintShots(id, out) && !PaintFixtures(id, out) &&
-      !PaintScreens(id, out))
+  if (!PaintInterlude(id, out) && !PaintHeroine(id, out) && !PaintCreature(id, out) && !PaintShots(id, out) &&
+      !PaintForceFields(id, out) && !PaintPanels(id, out) && !PaintPoolAndDoors(id, out) &&
+      !PaintTransport(id, out) && !PaintLiftEnergySteps(id, out) && !PaintCreatureFixtures(id, out) &&
+      !PaintFixtures(id, out) && !PaintScreens(id, out))
     PaintGeneric(id, out);
   return out;
 }

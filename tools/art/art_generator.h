@@ -12,9 +12,17 @@ using Frames = std::vector<Canvas>;
 
 // The painters of each family fill `out` (already sized: n blank frames of
 // the id's size) and return true when the id is theirs.
+bool PaintInterlude(int id, Frames& out);
 bool PaintHeroine(int id, Frames& out);
 bool PaintCreature(int id, Frames& out);
 bool PaintShots(int id, Frames& out);
+bool PaintForceFields(int id, Frames& out);
+bool PaintPanels(int id, Frames& out);
+bool PaintPoolAndDoors(int id, Frames& out);
+bool PaintTransport(int id, Frames& out);
+// The lift, the energy sources and the steps.
+bool PaintLiftEnergySteps(int id, Frames& out);
+bool PaintCreatureFixtures(int id, Frames& out);
 bool PaintFixtures(int id, Frames& out);
 bool PaintScreens(int id, Frames& out);
 // Anything no family claims: a tidy machine part that fits its box.

@@ -96,6 +96,15 @@ void Canvas::Recolour(int from, int to) {
     if (v == from) v = uint8_t(to);
 }
 
+void Canvas::Outline(int c) {
+  const Canvas painted = *this;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (painted.Get(x, y) == 0 &&
+          (painted.Get(x - 1, y) || painted.Get(x + 1, y) || painted.Get(x, y - 1) || painted.Get(x, y + 1)))
+        Set(x, y, c);
+}
+
 namespace {
 
 struct Glyph {

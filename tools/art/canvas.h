@@ -34,6 +34,9 @@ struct Canvas {
   Canvas Crop(int x, int y, int cw, int ch) const;
   // Recolours every pixel of value `from` to `to`.
   void Recolour(int from, int to);
+  // Gives every transparent pixel next to a painted one (left, right, above,
+  // below) the colour `c`: a one-pixel rim around the painting.
+  void Outline(int c);
 };
 
 // Our 5x7 capitals, digits and a few signs; scale multiplies each dot.

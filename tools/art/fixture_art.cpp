@@ -1,5 +1,5 @@
 // Fixtures: walls, the clock, force fields and their emitters, pads, exits,
-// lifts, doors, steps and portals.
+// trap doors and portals.
 #include <cmath>
 
 #include "tools/art/art_generator.h"
@@ -86,31 +86,14 @@ bool PaintFixtures(int id, Frames& out) {
       }
       return true;
     }
-    case 58: case 59: case 60: case 61:  // force-field emitters
-      for (int k = 0; k < n; ++k) {
-        Canvas& c = out[size_t(k)];
-        c.Plate(0, 0, c.w, c.h, 214, 204, 194);
-        for (int y = 2; y < c.h - 2; y += 4) c.Set(1, y, (y / 4 + k) % 3 == 0 ? 239 : 230);
-      }
-      return true;
-    case 67: case 68: case 69: case 70: case 71: case 72: case 73: case 74: case 75: case 329: case 330: case 331:
-    case 332: case 84: case 85: case 86: case 87: case 88: case 324: case 325: case 321: case 323: case 322:
+    case 329: case 330: case 331:
+    case 332: case 84: case 85: case 86: case 87: case 88: case 324: case 322:
       // force-field beams and thin bars
       for (int k = 0; k < n; ++k) Beam(out[size_t(k)], k, out[0].h > out[0].w, id < 100 || id > 320 ? 224 : 113);
       return true;
-    case 203: case 204: case 217: case 218: case 219:  // pads
-      for (int k = 0; k < n; ++k) Pad(out[size_t(k)], k, id == 203 ? 113 : id == 204 ? 96 : 64);
+    case 217:  // pads
+      for (int k = 0; k < n; ++k) Pad(out[size_t(k)], k, 64);
       return true;
-    case 220: case 221: case 223: case 222: case 224: {  // creature pads: a blue vat
-      for (int k = 0; k < n; ++k) {
-        Canvas& c = out[size_t(k)];
-        c.Fill(0, 0, c.w, c.h, 198);
-        c.Fill(1, 0, c.w - 2, std::min(c.h, 3), 70 + k % 3);
-        c.Frame(0, 0, c.w, c.h, 210);
-        if (c.h > 6) c.Fill(2, c.h - 4, c.w - 4, 2, 194);
-      }
-      return true;
-    }
     case 76: {  // the exit sign
       Canvas& c = out[0];
       c.Plate(0, 0, c.w, c.h, 105, 100, 97);
@@ -122,7 +105,7 @@ bool PaintFixtures(int id, Frames& out) {
       c.Fill(0, 0, c.w, c.h, 104);
       return true;
     }
-    case 245: case 246: case 247: case 248: case 242: case 243: case 244: {  // portals: swirling rings
+    case 242: case 243: case 244: {  // swirling rings
       for (int k = 0; k < n; ++k) {
         Canvas& c = out[size_t(k)];
         double cx = (c.w - 1) / 2.0, cy = (c.h - 1) / 2.0;
@@ -138,56 +121,21 @@ bool PaintFixtures(int id, Frames& out) {
       }
       return true;
     }
-    case 39: case 41: case 40: case 42: case 43: case 44: case 45: case 55: case 56: case 57: case 121: case 122:
-    case 123: {  // the lift: cage, shaft, doors
-      for (int k = 0; k < n; ++k) {
-        Canvas& c = out[size_t(k)];
-        c.Fill(0, 0, c.w, c.h, 196);
-        c.Frame(0, 0, c.w, c.h, 212);
-        for (int x = 2; x < c.w - 1; x += 4) c.Fill(x, 1, 1, c.h - 2, 204);
-        if (id == 122 || id == 123) {  // doors sliding
-          int open = std::min(k, n - 1 - k) * (c.w / 2) / std::max(1, n / 2);
-          c.Fill(c.w / 2 - open, 1, 2 * open, c.h - 2, 194);
-        }
-      }
-      return true;
-    }
-    case 303: case 304: case 305: case 316: case 320: case 319: {  // trap doors
-      for (int k = 0; k < n; ++k) {
-        Canvas& c = out[size_t(k)];
-        int open = std::min(k, n - 1 - k);
-        for (int x = 0; x < c.w; ++x)
-          for (int y = 0; y < c.h; ++y)
-            if (std::abs(2 * x - c.w + 1) >= 2 * open * c.w / std::max(1, n)) c.Set(x, y, (x + y) % 4 ? 206 : 198);
-      }
-      return true;
-    }
-    case 314: case 315: case 318: case 317: case 225: {  // steps
+    case 317: {  // a small step
       for (int k = 0; k < n; ++k) {
         Canvas& c = out[size_t(k)];
         for (int y = 0; y < c.h; ++y)
           for (int x = 0; x < c.w; ++x)
-            if (id == 225 ? (k < n - 1 && (x + y + k) % 5 == 0) : (x >= (c.w * (c.h - 1 - y)) / (2 * c.h)))
-              c.Set(x, y, y % 4 == 0 ? 150 : 142);
+            if (x >= (c.w * (c.h - 1 - y)) / (2 * c.h)) c.Set(x, y, y % 4 == 0 ? 150 : 142);
       }
       return true;
     }
     case 313: out[0].Set(0, 0, 240); return true;
-    case 62: case 63: case 64: case 65: {  // energy sources
+    case 65: {  // an energy vat
       for (int k = 0; k < n; ++k) {
         Canvas& c = out[size_t(k)];
         c.Plate(0, 0, c.w, c.h, 214, 202, 194);
         c.Ellipse(c.w / 2, c.h / 2, c.w / 3, c.h / 3, id == 63 ? 100 : 116 + (k % 5) * 2);
-      }
-      return true;
-    }
-    case 142: case 143: case 144: case 145: case 189: case 190: case 191: case 192: case 307: case 308: case 309:
-    case 310: case 89: case 90: case 91: case 92: case 93: case 94: case 95: case 96: {  // panels and plates
-      for (int k = 0; k < n; ++k) {
-        Canvas& c = out[size_t(k)];
-        int lit = (id == 143 || id == 190 || id == 308 || id == 90 || id == 92 || id == 94 || id == 96) ? 246 : 241;
-        c.Plate(0, 0, c.w, c.h, 214, 202, 194);
-        for (int x = 2; x < c.w - 2; x += 3) c.Set(x, c.h / 2, (x / 3 + k) % 2 ? lit : 200);
       }
       return true;
     }

@@ -258,9 +258,9 @@ bool PaintHeroine(int id, Frames& out) {
         return p;
       });
       return true;
-    case 326: case 327: {  // teleport: she shimmers away (326) or back (327)
+    case 326: case 327: {  // teleport: she shimmers in as she arrives (326) or away as she leaves (327)
       for (int k = 0; k < n; ++k) {
-        int t = id == 326 ? k : n - 1 - k;  // 0 solid .. n-1 gone
+        int t = id == 327 ? k : n - 1 - k;  // 0 solid .. n-1 gone
         Pose p = Front();
         p.tint = t < 4 ? 0 : 1 + t % 3;
         Canvas fig = FigureCrop(p, -1, 0, out[size_t(k)].w, out[size_t(k)].h);

@@ -44,14 +44,37 @@ void PaintFloor(Canvas& c, int top, uint32_t seed) {
   }
 }
 
-void PaintCrystals(Canvas& c, int count, int first, uint32_t seed, int minY, int maxY) {
+void PaintCrystals(Canvas& c, int count, int glow, int rock, uint32_t seed) {
   for (int k = 0; k < count; ++k) {
-    int x = int(Hash(uint32_t(k), seed) % uint32_t(c.w));
-    int y = minY + int(Hash(uint32_t(k), seed, 5) % uint32_t(std::max(1, maxY - minY)));
-    int h = 3 + int(Hash(uint32_t(k), seed, 9) % 6);
-    for (int j = 0; j < h; ++j) {
-      int half = (h - j) / 3;
-      for (int i = -half; i <= half; ++i) c.Set(x + i, y - j, first + 6 + j * 2 + (i == 0 ? 4 : 0));
+    // Half hang from the ceiling, half grow out of the side walls.
+    const bool ceiling = k % 2 == 0;
+    const uint32_t h0 = Hash(uint32_t(k), seed), h1 = Hash(uint32_t(k), seed, 5);
+    int x, y, dx, dy;  // root, and the way the crystals point
+    if (ceiling) {
+      x = 12 + int(h0 % uint32_t(std::max(1, c.w - 24)));
+      y = 4 + int(h1 % 16);
+      dx = 0;
+      dy = 1;
+    } else {
+      const bool left = (k / 2) % 2 == 0;
+      x = left ? int(h0 % 10) : c.w - 1 - int(h0 % 10);
+      y = 36 + int(h1 % uint32_t(std::max(1, c.h - 90)));
+      dx = left ? 1 : -1;
+      dy = 0;
+    }
+    // the rock they grow from: a dark lump
+    c.Ellipse(x, y, 4, 3, rock + 3);
+    c.Ellipse(x, y, 2, 1, rock + 1);
+    // three dim spikes of different lengths, fanning out from the root
+    for (int s = -1; s <= 1; ++s) {
+      const int len = 3 + int(Hash(uint32_t(k), seed, uint32_t(9 + s)) % 5);
+      for (int j = 0; j < len; ++j) {
+        const int px = x + dx * j + (dy != 0 ? s * (1 + j / 3) : 0);
+        const int py = y + dy * j + (dx != 0 ? s * (1 + j / 3) : 0);
+        const int shade = glow + 1 + (len - j) / 2;  // darker towards the tip
+        c.Set(px, py, shade);
+        if (j < len - 2) c.Set(px + (dy != 0), py + (dx != 0), glow + 1);
+      }
     }
   }
 }

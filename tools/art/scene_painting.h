@@ -17,8 +17,11 @@ void PaintCaveRock(Canvas& c, int first, uint32_t seed);
 void PaintStalactites(Canvas& c, int first, uint32_t seed);
 // A floor slab from row `top` to the bottom: bevelled stone blocks.
 void PaintFloor(Canvas& c, int top, uint32_t seed);
-// Glowing crystals scattered at random heights (decoration).
-void PaintCrystals(Canvas& c, int count, int first, uint32_t seed, int minY, int maxY);
+// Clusters of dim crystals growing out of the rock: from the ceiling and
+// from the side walls, never loose in the air where they could pass for
+// something to pick up or a shot. `glow` is the first entry of their colour
+// ramp, `rock` of the cave's.
+void PaintCrystals(Canvas& c, int count, int glow, int rock, uint32_t seed);
 // The title's lettering, drawn large from our 5x7 capitals with a bevel.
 void PaintBigTitle(Canvas& c, const char* text, int y, int scale, int face, int light, int dark);
 

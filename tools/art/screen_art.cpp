@@ -148,8 +148,8 @@ void Backdrop(Canvas& c, int variant) {
   // keep the back wall dark, so that the heroine and the creatures stand out
   for (uint8_t& v : c.px) v = uint8_t(kRock[variant] + (v - kRock[variant]) * 9 / 20);
   PaintStalactites(c, kRock[variant], uint32_t(variant + 3));
-  static const int kGlow[6] = {113, 96, 224, 64, 80, 113};
-  PaintCrystals(c, 10 + variant * 2, kGlow[variant], uint32_t(variant), 40, kFloorTop - 6);
+  static const int kGlow[6] = {113, 96, 224, 113, 96, 224};
+  PaintCrystals(c, 6 + variant, kGlow[variant], kRock[variant], uint32_t(variant));
   // a pale glow far back in the middle of the cave
   for (int y = 40; y < kFloorTop; ++y)
     for (int x = 0; x < c.w; ++x) {

@@ -111,7 +111,7 @@ bool PaintShots(int id, Frames& out) {
         }
       }
       return true;
-    case 124: case 127: case 128: case 129:  // energy sparks
+    case 127: case 128: case 129:  // energy sparks
       for (int k = 0; k < n; ++k) Burst(out[size_t(k)], 0.5 + 0.5 * ((k * 3) % n) / std::max(1, n - 1), 240, 118, uint32_t(k + id));
       return true;
     default:

@@ -11,6 +11,8 @@ namespace kdzsound {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// The recipes' volumes are relative; this brings the sum to playing level.
+constexpr double kEffectDrive = 1.55;
 
 enum class Wave { Sine, Square, Saw, Triangle, Noise };
 
@@ -56,7 +58,7 @@ const Recipe& RecipeOf(int n) {
       /*9*/ {"menu step down", {{W::Square, 660, 440, 0, 1, 0.5}}},
       /*10*/ {"cave drip", {{W::Sine, 1400, 700, 0, 0.15, 0.6}, {W::Sine, 900, 600, 0.3, 0.5, 0.2, 0.01, 8}}},
       /*11*/ {"lift call button", {{W::Square, 988, 988, 0, 0.45, 0.4}, {W::Square, 740, 740, 0.5, 0.45, 0.4}}},
-      /*12*/ {"lift motor hum", {{W::Saw, 82.5, 82.5, 0, 1, 0.45, 0.01, 3}, {W::Square, 165, 165, 0, 1, 0.15}}, true},
+      /*12*/ {"lift door slide", {{W::Noise, 900, 600, 0, 0.85, 0.5, 0.15, 0, 6}, {W::Saw, 140, 95, 0, 0.85, 0.3, 0.2, 4}, {W::Sine, 90, 45, 0.8, 0.2, 0.8, 0.01}, {W::Noise, 2500, 2500, 0.8, 0.1, 0.4}}},
       /*13*/ {"empty weapon click", {{W::Noise, 4000, 4000, 0, 0.3, 0.7}, {W::Square, 300, 200, 0, 0.2, 0.4}}},
       /*14*/ {"menu choose", {{W::Square, 784, 784, 0, 0.35, 0.45}, {W::Square, 1175, 1175, 0.35, 0.65, 0.45}}},
       /*15*/ {"lift halts", {{W::Noise, 800, 800, 0, 0.4, 0.6}, {W::Sine, 120, 60, 0, 0.6, 0.7}}},
@@ -166,15 +168,23 @@ kdzdata::Bytes MakeEffect(int n, int size) {
       mix[size_t(s0 + i)] += v * env * l.volume;
     }
   }
+  // The layers' sum at the recipes' loudness, brought down as a whole when
+  // its peak would pass kEffectPeak: no sample is clipped or squashed.
+  double peak = 0;
+  for (double& v : mix) {
+    v *= kEffectDrive;
+    peak = std::max(peak, std::abs(v));
+  }
+  const double gain = peak > kEffectPeak ? kEffectPeak / peak : 1.0;
   // Loops start and end at the silent line so that repeats do not click.
   std::vector<uint8_t> samples(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
-    double v = std::tanh(mix[size_t(i)] * 1.8);
+    double v = mix[size_t(i)] * gain;
     if (r.loop) {
       int edge = std::min(i, count - 1 - i);
       if (edge < 64) v *= edge / 64.0;
     }
-    samples[size_t(i)] = uint8_t(std::lround(128 + 110 * v));
+    samples[size_t(i)] = uint8_t(std::lround(128 + 127 * v));
   }
   kdzdata::Bytes file = WaveFile(samples, kEffectRate);
   std::string why;

@@ -8,6 +8,10 @@
 namespace kdzsound {
 
 inline constexpr int kEffectRate = 11025;
+// The highest level an effect reaches, as a fraction of full scale (127
+// steps either side of the 8-bit silent line 128): every effect is
+// normalised below it when it is made, so that none clips.
+inline constexpr double kEffectPeak = 0.85;
 
 // Effect n (0..52) at exactly `size` bytes.
 kdzdata::Bytes MakeEffect(int n, int size);

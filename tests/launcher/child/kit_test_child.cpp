@@ -3,7 +3,9 @@
 // bytes in, the probe) and calls it. What it does is chosen by KIT_CHILD_MODE:
 //   exit:<n>     end with exit code n, touching nothing
 //   kill         end by SIGKILL
-//   sleep:<ms>   wait that long, then exit 5
+//   wait         write its process id ("<pid>\n") to the descriptor in
+//                KIT_CHILD_READY_FD, then wait until the descriptor in
+//                KIT_CHILD_GO_FD gives a byte or its end, then exit 5
 //   args         exit 0 when its arguments are exactly the guard word in
 //                KIT_CHILD_GUARD, else 9
 //   play         init the kit, play a sound and a song for KIT_CHILD_TICKS
@@ -12,6 +14,7 @@
 //   timer        init the kit and start the kit's own timer, then end
 // Failures exit with 10 (no kit), 11 (probe), 12 (detect), 13 (init),
 // 14 (sound refused), 15 (song refused).
+#include <errno.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -141,8 +144,15 @@ int main(int argc, char** argv) {
   std::string mode = modeText ? modeText : "";
   if (mode.rfind("exit:", 0) == 0) return std::atoi(mode.c_str() + 5);
   if (mode == "kill") raise(SIGKILL);
-  if (mode.rfind("sleep:", 0) == 0) {
-    usleep(useconds_t(std::atoi(mode.c_str() + 6)) * 1000);
+  if (mode == "wait") {
+    const char* ready = std::getenv("KIT_CHILD_READY_FD");
+    const char* go = std::getenv("KIT_CHILD_GO_FD");
+    if (!ready || !go) return 21;
+    const std::string pid = std::to_string(getpid()) + "\n";
+    if (write(std::atoi(ready), pid.data(), pid.size()) != ssize_t(pid.size())) return 22;
+    char byte;
+    while (read(std::atoi(go), &byte, 1) < 0 && errno == EINTR) {
+    }
     return 5;
   }
   if (mode == "args") {
