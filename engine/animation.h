@@ -25,6 +25,7 @@
 // what BlitKeyed with key colour 0 writes for the same frame. Frames whose
 // routine is null are drawn with the keyed blit.
 #pragma once
+#include <climits>
 #include <cstdint>
 
 #include "engine/growable_array.h"
@@ -114,6 +115,12 @@ class Animation {
   int32_t GetFrameCount() const { return frameCount; }
   int32_t GetTicksLeft() const { return ticksLeft; }
   void SetTicksLeft(int32_t n) { ticksLeft = n; }
+  // One update of the current frame gone. A delay set from a screen's word
+  // may be the lowest int: it stays there (a frame already due) instead of
+  // wrapping to the longest wait.
+  void CountDownTick() {
+    if (ticksLeft > INT32_MIN) --ticksLeft;
+  }
 
   GrowableArray<Frame*> frames;                 // cell i = frame i (shared per id)
   GrowableArray<FrameMessageHack*> eventLists;  // one cell per frame, own

@@ -229,9 +229,11 @@ void ReleaseGunk(int32_t padIndex, SingleActor* pad) {
   gunk->hidden = 0;
   SetPoolActorReady(GunkPoolList, c, 0);
   gunk->VarB = pad->VarB;
-  const int32_t m = pad->VarA - 1;
+  // The count is a screen's word: counted down wide, the lowest int closes
+  // the pad as 0 does instead of wrapping.
+  const int64_t m = int64_t{pad->VarA} - 1;
   if (m > 0) {
-    pad->VarA = m;
+    pad->VarA = int32_t(m);
   } else {
     pad->SetState(4);
     pad->SetTicksLeft(40);

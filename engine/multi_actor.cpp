@@ -87,7 +87,7 @@ int32_t MultiActor::Update() {
     if (actor == nullptr || actor->frozen != 0) continue;
     Animation* part = actor->animation;
     if (part != nullptr) {
-      part->ticksLeft -= 1;
+      part->CountDownTick();
       if (part->ticksLeft > 0) {
         if (a == HeroineSlot) {
           HeroineIdleCounter += 1;

@@ -136,7 +136,7 @@ void SingleActor::AdvanceParts(int32_t self, int32_t px, int32_t py) {
     ChildrenData* record = CurrentState();
     if (record == nullptr || k >= record->partCount) return;
     if (Animation* part = record->animation[k]; part != nullptr) {
-      part->ticksLeft -= 1;
+      part->CountDownTick();
       if (part->ticksLeft <= 0) part->Advance();
     }
     record = CurrentState();  // a frame event may have changed the state

@@ -65,6 +65,10 @@ std::string ElevatorRecordProblem(const int32_t* params, int32_t paramCount) {
            " of its stops open to both sides";
   }
   if (stops == 0) return "";
+  // The stops lie at the cage's y moved by whole levels from its own.
+  if (params[12] < 0 || params[12] > kMaxLevel) {
+    return "starting level " + std::to_string(params[12]) + " outside 0..9";
+  }
   int32_t top = kMaxLevel, bottom = 0;
   for (int32_t j = 0; j < stops; ++j) {
     const int32_t level = params[2 + j];

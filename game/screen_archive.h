@@ -131,8 +131,10 @@ ScreenDataError LayOutScreenBlock(const int32_t* words, size_t count, ScreenLayo
 // (p1, which the slot accounting uses) and by the zero side words (which its
 // builder and reset use), so both must agree; beyond that a lift needs at
 // most five stops (p2..p6 and p7..p11 hold five each), a side word of 0, 1 or
-// 2 for each, levels 0..9 and a top and a bottom stop on different levels (a
-// ride has to end somewhere). A cage without stops is a valid record.
+// 2 for each, levels 0..9 and a starting level (p12) of 0..9 as well, so
+// that no stop lies more than nine levels from the cage, and a top and a
+// bottom stop on different levels (a ride has to end somewhere). A cage
+// without stops is a valid record.
 std::string ElevatorRecordProblem(const int32_t* params, int32_t paramCount);
 
 // Reads and lays out screen n of ScreenDataFile; on any failure ends the

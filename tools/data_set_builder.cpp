@@ -10,6 +10,7 @@
 
 #include "data/palettes.h"
 #include "data/text_shift.h"
+#include "game/element_record_checks.h"
 #include "game/element_type_table.h"
 #include "elements/fixtures/elevator.h"
 #include "game/screen_archive.h"
@@ -231,6 +232,9 @@ bool WriteScreenPreview(const std::string& gameFolder, int screen, const std::st
     // names it); nothing of it is drawn, and the offsets added below stay
     // far from the limits of an int.
     if (!ScreenPositionUsable(r.x) || !ScreenPositionUsable(r.y)) continue;
+    // Nor a record the game refuses for its words: the places among them are
+    // held to the same range by the record checks.
+    if (r.object && !CheckElementRecord(r.id, r.params.data(), int32_t(r.params.size())).empty()) continue;
     if (!r.object) {
       draw(r.id, r.frameOrLayer, r.x, r.y);
       continue;

@@ -10,6 +10,7 @@
 
 #include "tools/data_set_builder.h"
 #include "tools/frame_file.h"
+#include "tools/game_tables.h"
 #include "tests/fixtures/screen_archive_builder.h"
 
 namespace fs = std::filesystem;
@@ -29,12 +30,18 @@ class LookAtPicturesTest : public ::testing::Test {
 };
 
 TEST_F(LookAtPicturesTest, ScreenPreviewLeavesOutRecordsOutsideTheScreenRange) {
+  PrepareElementTypes();
   fs::copy_file(fs::path(KDZ_BINARY_DIR) / "game" / "image.pud", dir_ / "image.pud");
   // Near the limits of an int, the drawing's sums would overflow.
   ScreenBuilder screen;
   screen.Scenery(INT_MAX - 1, 10, 46, 0, 3)
       .Scenery(10, INT_MAX - 5, 46, 0, 3)
       .Object(30, INT_MIN + 1, 10, 5, {0, 0, 0, 0, 0})
+      // Places among the words: a second portal, a recharger, a second pad.
+      .Object(41, 60, 100, 3, {INT_MAX - 3, 60, 1, 2, 1})
+      .Object(10, 100, 136, 3, {5, 26, 200, INT_MIN})
+      .Object(31, 100, 150, 2, {200, INT_MIN + 2})
+      .Object(48, 90, 140, 4, {220, 143, INT_MAX, 143, 260, 143})
       .Scenery(100, 100, 46, 0, 3);
   ScreenArchiveBuilder archive;
   for (int32_t n = 0; n < 49; ++n) archive.Screen(n, ScreenBuilder());
