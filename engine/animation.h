@@ -35,10 +35,8 @@ struct FrameMessageHack;
 // The drawing routine of one frame layout (see above).
 class FrameRoutine {
  public:
+  virtual ~FrameRoutine() = default;
   virtual void Draw(const uint8_t* source, uint8_t* target) const = 0;
-
- protected:
-  ~FrameRoutine() = default;
 };
 
 constexpr int32_t kFrameMarker = 0x12345678;
@@ -54,7 +52,14 @@ struct Frame {
   int32_t duration = 1;     // scene updates the frame stays current; 0 acts as 1
   uint8_t* pixels = nullptr;  // width * height bytes; colour 0 is transparent
   const FrameRoutine* routine = nullptr;
+  // A routine made for this frame alone, its pixels fitting no shared one:
+  // it goes with the frame.
+  FrameRoutine* ownRoutine = nullptr;
   int32_t marker = kFrameMarker;
+
+  Frame() = default;
+  Frame(const Frame&) = delete;
+  Frame& operator=(const Frame&) = delete;
 
   int32_t GetDuration() const { return duration; }
 };
