@@ -85,6 +85,22 @@ uint32_t GetBe32(const uint8_t* p) {
   return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
 
+Bytes FirstItemsArchive(const Bytes& archive, int32_t count) {
+  Bytes out;
+  uint32_t at = uint32_t(count) * 8;
+  Bytes items;
+  for (int32_t n = 0; n < count; ++n) {
+    const uint8_t* entry = archive.data() + size_t(n) * 8;
+    const uint32_t offset = GetBe32(entry), length = GetBe32(entry + 4);
+    PutBe32(out, at);
+    PutBe32(out, length);
+    items.insert(items.end(), archive.begin() + offset, archive.begin() + offset + length);
+    at += length;
+  }
+  out.insert(out.end(), items.begin(), items.end());
+  return out;
+}
+
 namespace {
 
 // One record of every element type that builds something, with words that

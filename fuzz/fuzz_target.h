@@ -88,6 +88,9 @@ Bytes WithEveryElement(const Bytes& archive, int32_t screen);
 // Big- and little-endian words, for building seeds.
 void PutBe32(Bytes& out, uint32_t v);
 uint32_t GetBe32(const uint8_t* p);
+// A directory archive of the first `count` items of `archive` as they are,
+// the directory cut to them.
+Bytes FirstItemsArchive(const Bytes& archive, int32_t count);
 
 // A broken promise of the reader under test: reported, then the run ends as
 // a finding.

@@ -38,23 +38,6 @@ Bytes OneItemArchive(const Bytes& archive, int32_t id) {
   return out;
 }
 
-// The first `count` items as they are, the directory cut to them.
-Bytes FirstItemsArchive(const Bytes& archive, int32_t count) {
-  Bytes out;
-  uint32_t at = uint32_t(count) * 8;
-  Bytes items;
-  for (int32_t n = 0; n < count; ++n) {
-    const uint8_t* entry = archive.data() + size_t(n) * 8;
-    const uint32_t offset = GetBe32(entry), length = GetBe32(entry + 4);
-    PutBe32(out, at);
-    PutBe32(out, length);
-    items.insert(items.end(), archive.begin() + offset, archive.begin() + offset + length);
-    at += length;
-  }
-  out.insert(out.end(), items.begin(), items.end());
-  return out;
-}
-
 void DrawEveryFrame(Animation& animation, std::vector<uint8_t>& page) {
   DrawTarget = page.data();
   const int32_t frames = animation.GetFrameCount();

@@ -27,21 +27,6 @@ Bytes Tagged(Kind kind, const Bytes& file) {
   return out;
 }
 
-// A picture archive of the data set's first `count` items.
-Bytes FirstImages(const Bytes& archive, int count) {
-  Bytes out, items;
-  uint32_t at = uint32_t(count) * 8;
-  for (int n = 0; n < count; ++n) {
-    const uint32_t offset = GetBe32(&archive[size_t(n) * 8]), length = GetBe32(&archive[size_t(n) * 8 + 4]);
-    PutBe32(out, at);
-    PutBe32(out, length);
-    items.insert(items.end(), archive.begin() + offset, archive.begin() + offset + length);
-    at += length;
-  }
-  out.insert(out.end(), items.begin(), items.end());
-  return out;
-}
-
 }  // namespace
 
 void SetUp() {
@@ -51,7 +36,7 @@ void SetUp() {
 }
 
 void WriteSeeds(SeedWriter& seeds) {
-  seeds.Add("image", Tagged(kImage, FirstImages(GameFile("image.pud"), 8)));
+  seeds.Add("image", Tagged(kImage, FirstItemsArchive(GameFile("image.pud"), 8)));
   seeds.Add("screens", Tagged(kScreens, GameFile("scrndata.pud")));
   Bytes previewed = Tagged(kScreens, GameFile("scrndata.pud"));
   previewed[0] = kScreens + 19 * kKinds;  // 134: the same kind, with a preview
