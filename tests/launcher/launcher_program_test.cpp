@@ -7,11 +7,11 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +19,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "launcher/guard_words.h"
@@ -114,20 +113,22 @@ class WaitingLauncher {
   pid_t launcher() const { return launcher_; }
   pid_t child() const { return child_; }
   void LetTheChildEnd() { ASSERT_EQ(write(go_[1], "g", 1), 1); }
-  // The launcher's end: its exit status, or -1 when a signal ended it. The
-  // bound only turns a launcher that waits on for ever into a failure.
+  // The launcher's end: its exit status, or -1 when a signal ended it. Its
+  // process descriptor turns readable when it ends; the bound only turns a
+  // launcher that waits on for ever into a failure.
   int LauncherStatus() {
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (waitpid(launcher_, &status, WNOHANG) != launcher_) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        kill(launcher_, SIGKILL);
-        if (child_ > 0) kill(child_, SIGKILL);
-        waitpid(launcher_, &status, 0);
-        return -2;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const int ended = int(syscall(SYS_pidfd_open, launcher_, 0));
+    pollfd p{ended, POLLIN, 0};
+    if (ended < 0 || poll(&p, 1, 60000) != 1) {
+      kill(launcher_, SIGKILL);
+      if (child_ > 0) kill(child_, SIGKILL);
+      waitpid(launcher_, &status, 0);
+      if (ended >= 0) close(ended);
+      return -2;
     }
+    close(ended);
+    waitpid(launcher_, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   // Whether the child has ended: the ready pipe gives its end once the
