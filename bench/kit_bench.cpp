@@ -86,22 +86,29 @@ struct DiscardSink final : pc::AudioSink {
   void Write(const int16_t*, size_t) override {}
 };
 
+// The kit found and started with music and 16 voices, its synthesizer
+// loaded (the SoundFont loads in the background), so that what is timed is
+// the mixing and the song, never the loading.
+void StartKit(pc::SoundKit& kit) {
+  pc::SoundKitHardwareRequest request{};
+  request.port = 0x220;
+  pc::SoundKitHardwareDescription d{};
+  pc::SoundKitSettings s{};
+  s.useMusic = 1;
+  s.useDigitized = 8;
+  s.maxSounds = 16;
+  kit.Detect(request, d);
+  kit.Init(d, s);
+  kit.WaitForSynth();
+}
+
 // One iteration: one second of sound (140 ticks) with 16 looping voices and
 // a busy song through the synthesizer.
 void BM_KitMixOneSecond(benchmark::State& state) {
   pc::StartMachine({});
   {
     pc::SoundKit kit([] { return std::make_unique<DiscardSink>(); });
-    pc::SoundKitHardwareRequest request{};
-    request.port = 0x220;
-    pc::SoundKitHardwareDescription d{};
-    pc::SoundKitSettings s{};
-    s.useMusic = 1;
-    s.useDigitized = 8;
-    s.maxSounds = 16;
-    kit.Detect(request, d);
-    kit.Init(d, s);
-    kit.WaitForSynth();  // the SoundFont loads in the background
+    StartKit(kit);
     std::vector<int16_t> samples(8000);
     for (size_t i = 0; i < samples.size(); ++i) samples[i] = int16_t((i * 37) % 2000 - 1000);
     auto wave = kit_images::Wave(samples, 11025);
@@ -150,15 +157,7 @@ std::vector<uint8_t> FloodingSong() {
 // Seconds of CPU-bound work for `ticks` kit ticks with `song` looping.
 double TicksWithSong(const std::vector<uint8_t>& song, int ticks) {
   pc::SoundKit kit([] { return std::make_unique<DiscardSink>(); });
-  pc::SoundKitHardwareRequest request{};
-  request.port = 0x220;
-  pc::SoundKitHardwareDescription d{};
-  pc::SoundKitSettings s{};
-  s.useMusic = 1;
-  s.useDigitized = 8;
-  s.maxSounds = 16;
-  kit.Detect(request, d);
-  kit.Init(d, s);
+  StartKit(kit);
   kit.PlayMusic(song.data(), song.size(), 0);
   const auto start = std::chrono::steady_clock::now();
   for (int t = 0; t < ticks; ++t) kit.Tick();
