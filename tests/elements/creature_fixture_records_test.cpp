@@ -8,18 +8,12 @@
 #include <vector>
 
 #include "elements/characters/all_elements.h"
-#include "game/element_record_checks.h"
 #include "game/element_type_table.h"
 #include "tests/elements/play_scene.h"
+#include "tests/elements/record_check_cases.h"
 
 namespace play_test {
 namespace {
-
-struct RecordCase {
-  int32_t type;
-  std::vector<int32_t> params;
-  const char* word;  // the word the reason names; null when the record is usable
-};
 
 TEST(CreatureFixtureRecords, EachEndOrArrivalStateNamingNoStateIsNamed) {
   RegisterAllElements();
@@ -48,16 +42,7 @@ TEST(CreatureFixtureRecords, EachEndOrArrivalStateNamingNoStateIsNamed) {
       {kTypeSentry3, {11, 12, 31, 32, 67, 255}, nullptr},
       {kTypeSentry4, {12, 31, 32}, nullptr},
   };
-  for (const RecordCase& c : cases) {
-    const std::string why = CheckElementRecord(c.type, c.params.data(), int32_t(c.params.size()));
-    std::string label = FindElementType(c.type)->name;
-    for (int32_t w : c.params) label += " " + std::to_string(w);
-    if (c.word == nullptr) {
-      EXPECT_EQ(why, "") << label;
-    } else {
-      EXPECT_EQ(why.rfind(std::string(c.word) + " = ", 0), 0u) << label << ": " << why;
-    }
-  }
+  ExpectRecordChecks(cases, " = ");
 }
 
 using CreatureFixtureRecordsDeathTest = PlayTest;

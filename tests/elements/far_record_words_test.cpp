@@ -21,18 +21,13 @@
 #include "game/play_state.h"
 #include "game/screen_archive.h"
 #include "tests/elements/play_scene.h"
+#include "tests/elements/record_check_cases.h"
 
 namespace play_test {
 namespace {
 
 constexpr int32_t kLow = kMinScreenPosition;
 constexpr int32_t kHigh = kMaxScreenPosition;
-
-std::string Label(int32_t type, const std::vector<int32_t>& params) {
-  std::string label = FindElementType(type)->name;
-  for (int32_t w : params) label += " " + std::to_string(w);
-  return label;
-}
 
 // A usable record of each type with places among its words, and which
 // words those are.
@@ -61,7 +56,7 @@ const PlacedWords kPlacedWords[] = {
 TEST(FarRecordWords, EveryWordThatPlacesAnObjectIsHeldToTheScreenRange) {
   RegisterAllElements();
   for (const PlacedWords& c : kPlacedWords) {
-    EXPECT_EQ(CheckElementRecord(c.type, c.params.data(), int32_t(c.params.size())), "") << Label(c.type, c.params);
+    EXPECT_EQ(CheckElementRecord(c.type, c.params.data(), int32_t(c.params.size())), "") << RecordLabel(c.type, c.params);
     for (int32_t k = 0; k < int32_t(c.params.size()); ++k) {
       const bool place = k >= c.first && k <= c.last;
       for (int32_t value : {kLow, kHigh, kLow - 1, kHigh + 1, INT32_MIN, INT32_MAX}) {
@@ -71,9 +66,9 @@ TEST(FarRecordWords, EveryWordThatPlacesAnObjectIsHeldToTheScreenRange) {
         if (!place || ScreenPositionUsable(value)) {
           // Only the places are held here; other words keep their own checks.
           if (!place) continue;
-          EXPECT_EQ(why, "") << Label(c.type, words);
+          EXPECT_EQ(why, "") << RecordLabel(c.type, words);
         } else {
-          EXPECT_EQ(why.rfind("p" + std::to_string(k) + " = ", 0), 0u) << Label(c.type, words) << ": " << why;
+          EXPECT_EQ(why.rfind("p" + std::to_string(k) + " = ", 0), 0u) << RecordLabel(c.type, words) << ": " << why;
         }
       }
     }
@@ -122,7 +117,7 @@ TEST_F(FarRecordWordsDeathTest, TheLoaderRefusesARecordThatPlacesAnObjectBeyondT
     TestScreen screen;
     screen.Heroine(20, 126);
     screen.Add(b.type, b.x, b.y, 3, b.params);
-    EXPECT_EXIT(Load(screen), ::testing::ExitedWithCode(255), "Error reading PUD file") << Label(b.type, b.params);
+    EXPECT_EXIT(Load(screen), ::testing::ExitedWithCode(255), "Error reading PUD file") << RecordLabel(b.type, b.params);
   }
 }
 

@@ -8,18 +8,12 @@
 #include <vector>
 
 #include "elements/characters/all_elements.h"
-#include "game/element_record_checks.h"
 #include "game/element_type_table.h"
 #include "tests/elements/play_scene.h"
+#include "tests/elements/record_check_cases.h"
 
 namespace play_test {
 namespace {
-
-struct RecordCase {
-  int32_t type;
-  std::vector<int32_t> params;
-  const char* word;  // the word the reason names; null when the record is usable
-};
 
 TEST(PoolAndDoorRecords, EachUnusableWordIsNamedAndUsableOnesPass) {
   RegisterAllElements();
@@ -45,16 +39,7 @@ TEST(PoolAndDoorRecords, EachUnusableWordIsNamedAndUsableOnesPass) {
       {kTypeTdGunk, {3, 1, 67, 3, 0, 8}, "p2"},
       {kTypeTdGunk, {3, 1, 4, 12, 6, 0}, "p3"},
   };
-  for (const RecordCase& c : cases) {
-    const std::string why = CheckElementRecord(c.type, c.params.data(), int32_t(c.params.size()));
-    std::string label = FindElementType(c.type)->name;
-    for (int32_t w : c.params) label += " " + std::to_string(w);
-    if (c.word == nullptr) {
-      EXPECT_EQ(why, "") << label;
-    } else {
-      EXPECT_EQ(why.rfind(c.word, 0), 0u) << label << ": " << why;
-    }
-  }
+  ExpectRecordChecks(cases, "");
 }
 
 using PoolAndDoorRecordsDeathTest = PlayTest;
