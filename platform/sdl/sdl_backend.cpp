@@ -133,11 +133,12 @@ class SdlBackend final : public Backend {
     }
     // Without a GPU a "hardware" renderer is a software GL stack, which
     // costs far more memory and time than SDL's own software renderer.
-    if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && !HostHasGpu()) {
+    if (!HostHasGpu()) {
       // The window's own surface, not a GL texture (SDL would load the GL
-      // stack just to find out whether it is accelerated).
-      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+      // stack just to find out whether it is accelerated), also when the
+      // software renderer is asked for by name.
+      if (!SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION)) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER)) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
