@@ -11,10 +11,8 @@ Animation* AnimationDefinition::operator()(Animation* animation, uint8_t* buffer
     if (k >= animation->frames.count) break;
     // The frames of an id are shared: a frame that an earlier definition of
     // the id has set keeps its routine; a newly read one gets it here.
-    const Frame* frame = animation->frames[k];
-    const FrameRoutine* routine = frame == nullptr || !tableSize
-                                      ? nullptr
-                                      : PrepareFrameRoutine(id, k, frame->pixels, frame->routine);
+    Frame* frame = animation->frames[k];
+    const FrameRoutine* routine = frame == nullptr || !tableSize ? nullptr : PrepareFrameRoutine(id, k, *frame);
     const AnimationFrameDefinition& settings = frames[k];
     animation->DefineFrame(k, routine, settings.dx, settings.dy, settings.duration);
   }

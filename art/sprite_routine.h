@@ -56,12 +56,12 @@ std::vector<FrameRun> MakeFrameRuns(const uint8_t* pixels, int32_t width, int32_
 // length % 4 is 2 or 3, then a one-byte copy when length is odd.
 inline void CopyFrameRun(const uint8_t* source, uint8_t* destination, uint32_t length);
 
-class SpriteRoutine final : public FrameRoutine {
+class SpriteRoutine : public FrameRoutine {
  public:
   // A routine named after frame `frame` of animation `id`, for frames of
   // width x height pixels. It has no runs until Build or BuildOpaque.
   SpriteRoutine(int32_t id, int32_t frame, int32_t width, int32_t height);
-  ~SpriteRoutine() = default;
+  ~SpriteRoutine() override = default;
   SpriteRoutine(SpriteRoutine&&) = default;
   SpriteRoutine& operator=(SpriteRoutine&&) = default;
 
@@ -73,15 +73,15 @@ class SpriteRoutine final : public FrameRoutine {
   bool Matches(const uint8_t* pixels) const;
 
   // Draws a frame: its pixel block at source, its top-left pixel at target.
-  void Draw(const uint8_t* source, uint8_t* target) const override;
+  void Draw(const uint8_t* source, uint8_t* target) const final;
+  // The same, from FrameSource to FrameDestination.
+  void operator()() const { Draw(FrameSource, FrameDestination); }
   // Draws the runs of a frame of the routine's size, cut to the rows and
   // columns of the 320x200 page: exactly what the keyed blit with key 0
   // draws there. False for a frame of another size and for an opaque
   // routine (whose zeros the keyed blit would leave out).
   bool DrawClipped(const uint8_t* source, int32_t width, int32_t height, uint8_t* page, int32_t x,
                    int32_t y) const override;
-  // The same, from FrameSource to FrameDestination.
-  void operator()() const { Draw(FrameSource, FrameDestination); }
 
   bool Built() const { return built_; }
   bool Opaque() const { return opaque_; }

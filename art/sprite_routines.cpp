@@ -10,13 +10,9 @@ constexpr int32_t kFullScreenId = 268;
 
 struct RoutineStore {
   std::vector<SpriteRoutine> routines;
-  // Per frame row of the table, the routines made for that frame's own
-  // pixels. Kept for the whole run: frames of an earlier scene may still
-  // point at them.
-  std::vector<std::vector<std::unique_ptr<SpriteRoutine>>> own;
   int32_t fullScreen = -1;
 
-  RoutineStore() : own(kAnimationFrameCount) {
+  RoutineStore() {
     routines.reserve(kFrameRoutineCount);
     for (int32_t i = 0; i < kFrameRoutineCount; ++i) {
       const FrameRoutineName& n = FrameRoutineNames[i];
@@ -25,6 +21,21 @@ struct RoutineStore {
     }
     routines[fullScreen].BuildOpaque();
   }
+};
+
+int32_t ownRoutinesAlive = 0;
+
+// A routine made for one frame whose pixels fit no shared routine; the frame
+// owns it. Counted while it lives.
+class OwnSpriteRoutine final : public SpriteRoutine {
+ public:
+  OwnSpriteRoutine(int32_t id, int32_t frame, int32_t width, int32_t height)
+      : SpriteRoutine(id, frame, width, height) {
+    ++ownRoutinesAlive;
+  }
+  ~OwnSpriteRoutine() override { --ownRoutinesAlive; }
+  OwnSpriteRoutine(const OwnSpriteRoutine&) = delete;
+  OwnSpriteRoutine& operator=(const OwnSpriteRoutine&) = delete;
 };
 
 RoutineStore& Store() {
@@ -87,39 +98,30 @@ const SpriteRoutine& FullScreenRoutine() {
   return store.routines[static_cast<size_t>(store.fullScreen)];
 }
 
-const SpriteRoutine* PrepareFrameRoutine(int32_t id, int32_t frame, const uint8_t* pixels,
-                                         const FrameRoutine* current) {
+const SpriteRoutine* PrepareFrameRoutine(int32_t id, int32_t frame, Frame& target) {
   const int32_t row = AnimationFrameRow(id, frame);
   if (row < 0) return nullptr;
-  RoutineStore& store = Store();
-  SpriteRoutine& shared = store.routines[static_cast<size_t>(AnimationFrameTable[row].routine)];
-  auto& own = store.own[static_cast<size_t>(row)];
-  if (current != nullptr) {
-    if (current == &shared && shared.Built()) return &shared;
-    for (const auto& routine : own) {
-      if (current == routine.get()) return routine.get();
-    }
+  SpriteRoutine& shared = Store().routines[static_cast<size_t>(AnimationFrameTable[row].routine)];
+  if (target.routine != nullptr) {
+    if (target.routine == &shared && shared.Built()) return &shared;
+    if (target.routine == target.ownRoutine) return static_cast<const SpriteRoutine*>(target.ownRoutine);
   }
-  if (pixels != nullptr) {
+  if (target.pixels != nullptr) {
     if (!shared.Built()) {
       // The first frame of the routine to be loaded gives it its runs.
-      shared.Build(pixels);
+      shared.Build(target.pixels);
       return &shared;
     }
-    if (shared.Matches(pixels)) return &shared;
+    if (shared.Matches(target.pixels)) return &shared;
   }
-  // The frame's own routine: reuse one made earlier from the same layout.
-  for (const auto& routine : own) {
-    if (pixels == nullptr ? routine->Runs().empty() : routine->Matches(pixels)) return routine.get();
-  }
+  // The frame's own routine, made from its pixels and freed with it: kept
+  // anywhere else, every layout ever loaded would stay for the whole run.
   const AnimationDefinition& definition = AnimationTable[id];
-  own.push_back(std::make_unique<SpriteRoutine>(id, frame, definition.width, definition.height));
-  own.back()->Build(pixels);
-  return own.back().get();
+  auto* own = new OwnSpriteRoutine(id, frame, definition.width, definition.height);
+  own->Build(target.pixels);
+  delete target.ownRoutine;
+  target.ownRoutine = own;
+  return own;
 }
 
-int32_t OwnFrameRoutineCount() {
-  int32_t count = 0;
-  for (const auto& own : Store().own) count += static_cast<int32_t>(own.size());
-  return count;
-}
+int32_t OwnFrameRoutineCount() { return ownRoutinesAlive; }

@@ -23,15 +23,16 @@ SpriteRoutine* FindSpriteRoutine(std::string_view name);
 // SpriteA268F0, the copy of a whole 320x180 block.
 const SpriteRoutine& FullScreenRoutine();
 
-// The routine that draws frame `frame` of `id` whose pixel block is
-// `pixels`: the table's routine, given its run list by these pixels if it
-// has none yet, or the frame's own routine when the pixels do not fit it
-// (also when the frame has no pixels: that routine draws nothing). A frame
-// that already holds one of the routines made for it here (`current`, the
-// frames of an id being shared) keeps it without a new check. Null for a
-// frame that the table does not have.
-const SpriteRoutine* PrepareFrameRoutine(int32_t id, int32_t frame, const uint8_t* pixels,
-                                         const FrameRoutine* current = nullptr);
+// The routine that draws frame `frame` of `id`, held in `target`: the
+// table's routine, given its run list by the frame's pixels if it has none
+// yet, or else a routine made from the frame's own pixels (also when the
+// frame has no pixels: that routine draws nothing), which the frame owns
+// (Frame::ownRoutine) and which goes when the frame is freed. A frame that
+// already holds the table's routine or its own (the frames of an id being
+// shared) keeps it without a new check. Null for a frame that the table
+// does not have.
+const SpriteRoutine* PrepareFrameRoutine(int32_t id, int32_t frame, Frame& target);
 
-// Number of routines made so far for frames that did not fit their table's routine.
+// Number of routines alive that were made for frames that did not fit their
+// table's routine.
 int32_t OwnFrameRoutineCount();

@@ -21,6 +21,8 @@ void FreeFrame(Frame* frame) {
   if (frame == nullptr) return;
   delete[] frame->pixels;
   frame->pixels = nullptr;
+  delete frame->ownRoutine;
+  frame->ownRoutine = nullptr;
   delete frame;
 }
 

@@ -28,6 +28,7 @@
 // (its layout is of another size) answers false and the keyed blit draws
 // the frame. Frames whose routine is null are drawn with the keyed blit.
 #pragma once
+#include <climits>
 #include <cstdint>
 
 #include "engine/growable_array.h"
@@ -37,6 +38,7 @@ struct FrameMessageHack;
 // The drawing routine of one frame layout (see above).
 class FrameRoutine {
  public:
+  virtual ~FrameRoutine() = default;
   virtual void Draw(const uint8_t* source, uint8_t* target) const = 0;
   // The part of a width x height frame with its top-left pixel at (x, y)
   // that lies on the 320x200 page; false, with nothing drawn, when the
@@ -46,9 +48,6 @@ class FrameRoutine {
     (void)source, (void)width, (void)height, (void)page, (void)x, (void)y;
     return false;
   }
-
- protected:
-  ~FrameRoutine() = default;
 };
 
 constexpr int32_t kFrameMarker = 0x12345678;
@@ -64,7 +63,14 @@ struct Frame {
   int32_t duration = 1;     // scene updates the frame stays current; 0 acts as 1
   uint8_t* pixels = nullptr;  // width * height bytes; colour 0 is transparent
   const FrameRoutine* routine = nullptr;
+  // A routine made for this frame alone, its pixels fitting no shared one:
+  // it goes with the frame.
+  FrameRoutine* ownRoutine = nullptr;
   int32_t marker = kFrameMarker;
+
+  Frame() = default;
+  Frame(const Frame&) = delete;
+  Frame& operator=(const Frame&) = delete;
 
   int32_t GetDuration() const { return duration; }
 };
@@ -125,6 +131,12 @@ class Animation {
   int32_t GetFrameCount() const { return frameCount; }
   int32_t GetTicksLeft() const { return ticksLeft; }
   void SetTicksLeft(int32_t n) { ticksLeft = n; }
+  // One update of the current frame gone. A delay set from a screen's word
+  // may be the lowest int: it stays there (a frame already due) instead of
+  // wrapping to the longest wait.
+  void CountDownTick() {
+    if (ticksLeft > INT32_MIN) --ticksLeft;
+  }
 
   GrowableArray<Frame*> frames;                 // cell i = frame i (shared per id)
   GrowableArray<FrameMessageHack*> eventLists;  // one cell per frame, own

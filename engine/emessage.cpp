@@ -229,9 +229,11 @@ void ReleaseGunk(int32_t padIndex, SingleActor* pad) {
   gunk->hidden = 0;
   SetPoolActorReady(GunkPoolList, c, 0);
   gunk->VarB = pad->VarB;
-  const int32_t m = pad->VarA - 1;
+  // The count is a screen's word: counted down wide, the lowest int closes
+  // the pad as 0 does instead of wrapping.
+  const int64_t m = int64_t{pad->VarA} - 1;
   if (m > 0) {
-    pad->VarA = m;
+    pad->VarA = int32_t(m);
   } else {
     pad->SetState(4);
     pad->SetTicksLeft(40);
@@ -361,16 +363,16 @@ int32_t RunBuiltIn(int32_t receiver, int32_t sender, MessageCode code) {
       actor->SetTicksLeft(n);
       break;
     case MsgMoveDown:
-      actor->y += n;
+      actor->y = MovedPosition(actor->y, n);
       break;
     case MsgMoveRight:
-      actor->x += n;
+      actor->x = MovedPosition(actor->x, n);
       break;
     case MsgMoveUp:
-      actor->y -= n;
+      actor->y = MovedPosition(actor->y, -int64_t{n});
       break;
     case MsgMoveLeft:
-      actor->x -= n;
+      actor->x = MovedPosition(actor->x, -int64_t{n});
       break;
     case MsgReleaseGunk:
       ReleaseGunk(receiver, actor);
@@ -382,19 +384,19 @@ int32_t RunBuiltIn(int32_t receiver, int32_t sender, MessageCode code) {
       GotoStoredState(actor, false);
       break;
     case MsgAddVarCToY:
-      actor->y += actor->VarC;
+      actor->y = MovedPosition(actor->y, actor->VarC);
       actor->VarC = 0;
       break;
     case MsgAddVarDToX:
-      actor->x += actor->VarD;
+      actor->x = MovedPosition(actor->x, actor->VarD);
       actor->VarD = 0;
       break;
     case MsgSetYFromVarC:
-      actor->y = actor->VarC;
+      actor->y = ClampPosition(actor->VarC);
       actor->VarC = 0;
       break;
     case MsgSetXFromVarD:
-      actor->x = actor->VarD;
+      actor->x = ClampPosition(actor->VarD);
       actor->VarD = 0;
       break;
     default:

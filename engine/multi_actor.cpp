@@ -87,7 +87,7 @@ int32_t MultiActor::Update() {
     if (actor == nullptr || actor->frozen != 0) continue;
     Animation* part = actor->animation;
     if (part != nullptr) {
-      part->ticksLeft -= 1;
+      part->CountDownTick();
       if (part->ticksLeft > 0) {
         if (a == HeroineSlot) {
           HeroineIdleCounter += 1;
@@ -99,8 +99,8 @@ int32_t MultiActor::Update() {
       } else {
         if (part->Advance() == MsgStop) return MsgStop;
         if (const Frame* frame = part->CurrentFrame(); frame != nullptr) {
-          actor->x += frame->dx;
-          actor->y += frame->dy;
+          actor->x = MovedPosition(actor->x, frame->dx);
+          actor->y = MovedPosition(actor->y, frame->dy);
         }
       }
     }

@@ -14,8 +14,10 @@ void DrawAnimationFrame(const Animation* animation, int32_t x, int32_t y) {
   if (frame == nullptr || frame->pixels == nullptr) return;
   const int32_t w = animation->width;
   const int32_t h = animation->height;
+  // Wide sums: the test must hold for any position and size, however far
+  // off the page, or a frame routine would be sent outside it.
   if (frame->routine != nullptr) {
-    if (x >= 0 && y >= 0 && x + w <= kPlayAreaWidth && y + h <= kPlayAreaHeight) {
+    if (x >= 0 && y >= 0 && int64_t{x} + w <= kPlayAreaWidth && int64_t{y} + h <= kPlayAreaHeight) {
       SpriteTarget = DrawTarget + y * kScreenWidth + x;
       SpriteSource = frame->pixels;
       frame->routine->Draw(SpriteSource, SpriteTarget);
@@ -30,8 +32,8 @@ void SingleActor::DrawParts(int32_t px, int32_t py) {
   const ChildrenData* record = CurrentState();
   if (record == nullptr) return;
   for (int32_t k = 1; k < record->partCount && k < kPartsPerState; ++k) {
-    px += record->dx[k];
-    py += record->dy[k];
+    px = MovedPosition(px, record->dx[k]);
+    py = MovedPosition(py, record->dy[k]);
     DrawAnimationFrame(record->animation[k], px, py);
   }
 }

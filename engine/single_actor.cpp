@@ -136,13 +136,13 @@ void SingleActor::AdvanceParts(int32_t self, int32_t px, int32_t py) {
     ChildrenData* record = CurrentState();
     if (record == nullptr || k >= record->partCount) return;
     if (Animation* part = record->animation[k]; part != nullptr) {
-      part->ticksLeft -= 1;
+      part->CountDownTick();
       if (part->ticksLeft <= 0) part->Advance();
     }
     record = CurrentState();  // a frame event may have changed the state
     if (record == nullptr || k >= record->partCount) return;
-    px += record->dx[k];
-    py += record->dy[k];
+    px = MovedPosition(px, record->dx[k]);
+    py = MovedPosition(py, record->dy[k]);
     if (record->collisionOff[k] == 0 && record->animation[k] != nullptr) {
       CollisionGrid::AddBox(record->animation[k], px, py, self, record->collisionClass[k],
                             &record->collisionOff[k]);

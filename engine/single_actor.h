@@ -16,6 +16,24 @@ constexpr int32_t kPartsPerState = 3;
 constexpr int32_t kInputCount = 13;
 constexpr int8_t kNoState = -1;
 
+// Actor positions stay within -kActorPositionLimit..kActorPositionLimit: far
+// outside every screen (the play area is 320 x 180), and far enough from the
+// 32-bit limits that a position plus any size, offset or step the game adds
+// to it stays exact. A move that would carry an actor beyond the limit stops
+// it there; nothing can be seen that far out, so no play is changed.
+constexpr int32_t kActorPositionLimit = 1 << 24;
+
+constexpr int32_t ClampPosition(int64_t position) {
+  return position < -kActorPositionLimit  ? -kActorPositionLimit
+         : position > kActorPositionLimit ? kActorPositionLimit
+                                          : int32_t(position);
+}
+
+// `position` moved by `step`, held within the limit.
+constexpr int32_t MovedPosition(int32_t position, int64_t step) {
+  return ClampPosition(int64_t{position} + step);
+}
+
 // The input row of one state: per logical input 1 = ignored, 0 = accepted.
 struct OnOffMovement {
   uint8_t flags[kInputCount] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};

@@ -26,7 +26,7 @@ constexpr std::array<ChallengeRecord, kChallengeRecordCount> BuildTable() {
   std::array<ChallengeRecord, kChallengeRecordCount> table{};
   for (auto& row : table) row = kDefaultRecord;
   // The records the five positions play.
-  table[49] = WithTitle({"", 1, 4, 5, 0, {0, 0, 0}, 2, 89}, TitleOf(49));
+  table[49] = WithTitle({"", 1, 4, 5, 1, {0, 0, 0}, 2, 89}, TitleOf(49));
   table[25] = WithTitle({"", 2, 2, 10, 1, {7, 0, 0}, 4, 29}, TitleOf(25));
   table[19] = WithTitle({"", 2, 5, 10, 2, {7, 12, 0}, 4, 80}, TitleOf(19));
   table[78] = WithTitle({"", 5, 2, 15, 2, {7, 14, 0}, 1, 14}, TitleOf(78));

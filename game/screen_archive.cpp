@@ -65,6 +65,10 @@ std::string ElevatorRecordProblem(const int32_t* params, int32_t paramCount) {
            " of its stops open to both sides";
   }
   if (stops == 0) return "";
+  // The stops lie at the cage's y moved by whole levels from its own.
+  if (params[12] < 0 || params[12] > kMaxLevel) {
+    return "starting level " + std::to_string(params[12]) + " outside 0..9";
+  }
   int32_t top = kMaxLevel, bottom = 0;
   for (int32_t j = 0; j < stops; ++j) {
     const int32_t level = params[2 + j];
@@ -100,6 +104,7 @@ ScreenDataError LayOutScreenBlock(const int32_t* words, size_t count, ScreenLayo
     r.kind = words[at + 5];
     r.rankOrCount = words[at + 6];
     placed.slot = int32_t(nextSlot);
+    if (!ScreenPositionUsable(r.x) || !ScreenPositionUsable(r.y)) return ScreenDataError::kRead;
     if (r.IsScenery()) {
       if (r.id < 0 || r.id > kLastAnimationId) return ScreenDataError::kRead;
       if (r.frameOrLayer < 0 || r.frameOrLayer >= AnimationTable[r.id].frameCount) {

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/single_actor.h"
+
 // The open stream of "scrndata.pud", shared by every reader; each reader
 // seeks before it reads.
 extern FILE* ScreenDataFile;
@@ -33,6 +35,24 @@ constexpr int32_t GunkPoolSize = 40;
 // ever be taken for the missing heroine.
 constexpr int32_t kMaxScreenSlots = 20000;
 constexpr int32_t kLastAnimationId = 337;
+
+// The positions a record may give, x and y alike (words 1 and 2, and every
+// parameter word an element takes as a position, which its record check
+// holds to the same range). One whole play area (320 x 180) beyond each
+// edge leaves room for every off-screen start (creatures that walk or drop
+// in from x 330 or y -10, walls parked beyond the exits), while the sums
+// the builders and the scene make from a position stay far from the 32-bit
+// limits. A record outside it is damaged data.
+constexpr int32_t kMinScreenPosition = -320;
+constexpr int32_t kMaxScreenPosition = 640;
+// A builder's offsets from a record's position, and the moves of a whole
+// attempt, stay far inside the range that actors may reach.
+static_assert(-kMinScreenPosition < kActorPositionLimit / 1024 &&
+              kMaxScreenPosition < kActorPositionLimit / 1024);
+
+constexpr bool ScreenPositionUsable(int32_t position) {
+  return position >= kMinScreenPosition && position <= kMaxScreenPosition;
+}
 
 // One record of a block, as stored.
 struct ScreenRecord {
@@ -92,7 +112,8 @@ enum class ScreenDataError {
 ScreenDataError ReadScreenBlock(FILE* file, int32_t screen, ScreenBlock& block);
 
 // Walks the block's records, checks every one against the element type table
-// and the animation table (ids 0..337, start frames inside their animation),
+// and the animation table (ids 0..337, start frames inside their animation)
+// and its x and y against kMinScreenPosition..kMaxScreenPosition,
 // and gives out the slots in record order. Fails
 // (kRead) when the block does not end, a count is negative or runs past the
 // block, an id is unknown or its element is not built, a record's parameter
@@ -110,8 +131,10 @@ ScreenDataError LayOutScreenBlock(const int32_t* words, size_t count, ScreenLayo
 // (p1, which the slot accounting uses) and by the zero side words (which its
 // builder and reset use), so both must agree; beyond that a lift needs at
 // most five stops (p2..p6 and p7..p11 hold five each), a side word of 0, 1 or
-// 2 for each, levels 0..9 and a top and a bottom stop on different levels (a
-// ride has to end somewhere). A cage without stops is a valid record.
+// 2 for each, levels 0..9 and a starting level (p12) of 0..9 as well, so
+// that no stop lies more than nine levels from the cage, and a top and a
+// bottom stop on different levels (a ride has to end somewhere). A cage
+// without stops is a valid record.
 std::string ElevatorRecordProblem(const int32_t* params, int32_t paramCount);
 
 // Reads and lays out screen n of ScreenDataFile; on any failure ends the

@@ -15,6 +15,7 @@
 #include "launcher/guard_words.h"
 #include "platform/audio_sink.h"
 #include "platform/machine.h"
+#include "platform/program_folder.h"
 #include "platform/sound_kit_synth.h"
 #include "platform/sound_kit_resident.h"
 
@@ -221,15 +222,7 @@ int RunLauncher(const std::string& childPath, const char* guardWord, int memoryF
   return status;
 }
 
-std::string LauncherFolder() {
-  char path[4096];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return ".";
-  path[n] = 0;
-  std::string s(path);
-  size_t slash = s.rfind('/');
-  return slash == std::string::npos ? "." : (slash == 0 ? "/" : s.substr(0, slash));
-}
+std::string LauncherFolder() { return pc::ProgramFolder(); }
 
 int LauncherMain(const ChildCommand& child) {
   // The game's sound plays where its picture shows: on the sound device

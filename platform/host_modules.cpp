@@ -11,21 +11,12 @@
 
 #include "platform/audio_sink.h"
 #include "platform/backend.h"
+#include "platform/program_folder.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sound_kit_synth.h"
 
 namespace pc {
 namespace {
-
-std::string ProgramFolder() {
-  char path[4096];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return ".";
-  path[n] = 0;
-  std::string s(path);
-  size_t slash = s.rfind('/');
-  return slash == std::string::npos ? "." : s.substr(0, slash);
-}
 
 template <typename F>
 F Entry(const char* file, const char* name) {

@@ -10,6 +10,7 @@
 
 #include "data/palettes.h"
 #include "data/text_shift.h"
+#include "game/element_record_checks.h"
 #include "game/element_type_table.h"
 #include "elements/fixtures/elevator.h"
 #include "game/screen_archive.h"
@@ -169,6 +170,15 @@ bool WriteFrameFileSheet(const std::string& frameFile, const std::string& pngPat
   auto frames = ReadFrameFile(data, &why);
   if (!frames) return false;
   if (frames->empty()) return why = "no frames", false;
+  // Frames larger than the screen are damage, not pictures; a sheet of them
+  // could ask for gigabytes.
+  for (size_t n = 0; n < frames->size(); ++n) {
+    const IntroFrame& f = (*frames)[n];
+    if (f.w > 320 || f.h > 200)
+      return why = "frame " + std::to_string(n) + " is " + std::to_string(f.w) + "x" + std::to_string(f.h) +
+                   ", larger than the 320x200 screen",
+             false;
+  }
   const int columns = 4;
   int cellW = 0, cellH = 0;
   for (const IntroFrame& f : *frames) {
@@ -218,6 +228,13 @@ bool WriteScreenPreview(const std::string& gameFolder, int screen, const std::st
   };
   draw(36, 0, 0, -20);
   for (const ScreenSourceRecord& r : s->records) {
+    // The game refuses a screen placed outside this range (and the validator
+    // names it); nothing of it is drawn, and the offsets added below stay
+    // far from the limits of an int.
+    if (!ScreenPositionUsable(r.x) || !ScreenPositionUsable(r.y)) continue;
+    // Nor a record the game refuses for its words: the places among them are
+    // held to the same range by the record checks.
+    if (r.object && !CheckElementRecord(r.id, r.params.data(), int32_t(r.params.size())).empty()) continue;
     if (!r.object) {
       draw(r.id, r.frameOrLayer, r.x, r.y);
       continue;

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "data/text_shift.h"
 #include "elements/characters/gunk.h"
@@ -98,6 +99,11 @@ void CheckScreen(const ScreenSource& s, Problems& out) {
     const ScreenSourceRecord& r = s.records[i];
     const std::string where = ScreenWhere(s, r, i);
     if (r.x == -999) Add(out, where, "x of -999 would end the block here");
+    for (const auto& [axis, value] : {std::pair{"x", r.x}, std::pair{"y", r.y}}) {
+      if (!ScreenPositionUsable(value))
+        Add(out, where, std::string(axis) + " " + std::to_string(value) + " outside " +
+                            std::to_string(kMinScreenPosition) + ".." + std::to_string(kMaxScreenPosition));
+    }
     if (!r.object) {
       if (r.id < 0 || r.id >= kAnimationIds) {
         Add(out, where, "animation id " + std::to_string(r.id) + " outside 0..337");

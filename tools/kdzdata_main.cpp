@@ -9,6 +9,7 @@
 #include "tools/data_set_builder.h"
 #include "tools/data_set_rules.h"
 #include "tools/game_tables.h"
+#include "tools/records_file_rules.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ int Usage() {
                "  kdzdata pack <kind> <folder> <archive>      kind: image screens frames hints scroll songs effects\n"
                "  kdzdata sheet <image.pud> <out.png> [first id] [last id] [scale]   contact sheet of the art\n"
                "  kdzdata preview <game folder> <screen> <out.png>  a screen as its first attempt starts\n"
-               "  kdzdata frames <intro.pud or presents.pud> <out.png>  the frames of a frame file\n");
+               "  kdzdata frames <intro.pud or presents.pud> <out.png>  the frames of a frame file\n"
+               "  kdzdata records <records file>               check a records file as the game leaves it\n");
   return 2;
 }
 
@@ -121,6 +123,21 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "kdzdata preview: %s\n", why.c_str());
       return 1;
     }
+    return 0;
+  }
+  if (cmd == "records" && argc == 3) {
+    Bytes data;
+    if (!ReadWholeFile(argv[2], data)) {
+      std::fprintf(stderr, "kdzdata: cannot read %s\n", argv[2]);
+      return 1;
+    }
+    Problems problems;
+    CheckRecordsFile(data, problems);
+    if (!problems.empty()) {
+      std::fprintf(stderr, "%s", FormatProblems(problems).c_str());
+      return 1;
+    }
+    std::printf("%s: whole\n", argv[2]);
     return 0;
   }
   return Usage();

@@ -1,7 +1,9 @@
 #include "platform/headless/headless_backend.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <queue>
 #include <thread>
 #include <cinttypes>
 #include <cstdio>
@@ -25,6 +27,14 @@ struct Event {
   int a = 0, b = 0;
   double x = 0, y = 0;
   std::string path;
+};
+
+// Orders the queue: the earliest event on top, events of one time in the
+// order they were added.
+struct Later {
+  bool operator()(const Event& l, const Event& r) const {
+    return l.at != r.at ? l.at > r.at : l.order > r.order;
+  }
 };
 
 class HeadlessBackend;
@@ -79,9 +89,9 @@ class HeadlessBackend final : public Backend {
   }
 
   void Poll(uint64_t now, InputSink& sink) override {
-    while (!events_.empty() && events_.front().at <= now) {
-      Event e = events_.front();
-      events_.erase(events_.begin());
+    while (!events_.empty() && events_.top().at <= now) {
+      Event e = events_.top();
+      events_.pop();
       switch (e.kind) {
         case Event::kByte: sink.ScanCode(uint8_t(e.a)); break;
         case Event::kMouse: sink.Pointer(double(e.a) / 320.0, double(e.b) / 200.0); break;
@@ -108,16 +118,18 @@ class HeadlessBackend final : public Backend {
   // nobody listening.
   void KeepTextScreen(const Picture& picture) override {
     if (closed_) return;
-    for (const Event& e : events_) {
+    while (!events_.empty()) {
+      const Event e = events_.top();
+      events_.pop();
       if (e.kind == Event::kShot && !Shot(e.path.c_str(), picture)) std::fprintf(stderr, "kdz: cannot write %s\n", e.path.c_str());
       const bool keyPress = e.kind == Event::kByte && e.a < 0x80 && e.a != 0xE0;
       if (keyPress || (e.kind == Event::kButtons && e.a != 0) || e.kind == Event::kClose) break;
     }
-    events_.clear();
+    events_ = {};
   }
 
   uint64_t NextInputTime() const override {
-    return events_.empty() ? detail::kNever : events_.front().at;
+    return events_.empty() ? detail::kNever : events_.top().at;
   }
 
   void Wait(uint64_t ns) override {
@@ -126,10 +138,7 @@ class HeadlessBackend final : public Backend {
 
   void Add(Event e) {
     e.order = next_++;
-    auto pos = std::upper_bound(events_.begin(), events_.end(), e, [](const Event& l, const Event& r) {
-      return l.at != r.at ? l.at < r.at : l.order < r.order;
-    });
-    events_.insert(pos, std::move(e));
+    events_.push(std::move(e));
   }
 
   bool Load(const std::string& text, std::string* error);
@@ -150,7 +159,9 @@ class HeadlessBackend final : public Backend {
  private:
   HeadlessConfig config_;
   FILE* frames_ = nullptr;
-  std::vector<Event> events_;
+  // A heap: adding and delivering an event take logarithmic time, so a long
+  // script costs time in proportion to its length.
+  std::priority_queue<Event, std::vector<Event>, Later> events_;
   uint64_t next_ = 0;
   std::vector<headless::FrameRecord> frameLog_;
   bool closed_ = false;  // a scripted close ended the program
@@ -172,8 +183,14 @@ bool HeadlessBackend::Load(const std::string& text, std::string* error) {
     std::string first;
     if (!(in >> first)) continue;
     char* end = nullptr;
+    errno = 0;
     unsigned long long tick = std::strtoull(first.c_str(), &end, 10);
     if (!end || *end || !std::isdigit(static_cast<unsigned char>(first[0]))) return Fail(error, number, "tick expected");
+    // A later tick's machine time would not fit the clock and would come
+    // round to the start.
+    if (errno == ERANGE || tick > headless::kLastScriptTick) {
+      return Fail(error, number, "tick beyond " + std::to_string(headless::kLastScriptTick));
+    }
     uint64_t at = headless::TickTime(tick);
     std::string verb;
     in >> verb;
@@ -229,8 +246,13 @@ bool HeadlessBackend::Load(const std::string& text, std::string* error) {
     } else if (verb == "close") {
       e.kind = Event::kClose;
       e.a = 0;
-      if (!(in >> e.a).fail() && (e.a < 0 || e.a > 255)) return Fail(error, number, "exit code 0-255 expected");
-      in.clear();
+      if (std::string code; in >> code) {
+        const long value = std::strtol(code.c_str(), &end, 10);
+        if (!std::isdigit(static_cast<unsigned char>(code[0])) || *end || value > 255) {
+          return Fail(error, number, "exit code 0-255 expected");
+        }
+        e.a = int(value);
+      }
       Add(e);
     } else {
       return Fail(error, number, "unknown event '" + verb + "'");

@@ -4,7 +4,8 @@
 // end, and blank lines and comment lines
 // are skipped. Every line starts with the tick at which it happens: ticks
 // of 1/140.01 s of machine time (8522 timer-chip clocks) since the machine
-// started. Events of one tick happen in the order of their lines.
+// started (0 to kLastScriptTick). Events of one tick happen in the order of
+// their lines.
 //
 //   <tick> down <key>          key pressed: its make code(s)
 //   <tick> up <key>            key released: its break code(s)
@@ -34,6 +35,10 @@ namespace pc::headless {
 
 // Exit code of a program whose KDZ_SCRIPT cannot be read or parsed.
 inline constexpr int kBadScriptExit = 2;
+
+// The last tick a script line may give (about 250 years of machine time):
+// the machine time of every tick up to it fits the clock.
+inline constexpr uint64_t kLastScriptTick = (uint64_t{1} << 40) - 1;
 
 // Machine time (ns) of script tick t.
 uint64_t TickTime(uint64_t tick);

@@ -169,23 +169,50 @@ TEST_F(FrameDrawing, AFrameThatBreaksTheSharingDrawsWithItsOwnRuns) {
   ASSERT_NE(a->frames[3]->routine, nullptr);
   EXPECT_EQ(static_cast<const SpriteRoutine*>(a->frames[3]->routine)->Runs(),
             MakeFrameRuns(a->frames[3]->pixels, 16, 24));
-  // Made once per layout and kept (an earlier run of this test may have made it).
-  const int32_t ownAfter = OwnFrameRoutineCount();
-  EXPECT_LE(ownAfter, ownBefore + 1);
+  // Made for the frame, which owns it.
+  EXPECT_EQ(OwnFrameRoutineCount(), ownBefore + 1);
+  EXPECT_EQ(a->frames[3]->ownRoutine, a->frames[3]->routine);
   for (int32_t k = 0; k < 5; ++k) ExpectSameAsBlit(a, k, 100, 50, false);
 
   // A second animation of the id shares the frames and their routines.
   Animation* b = Build(2);
   EXPECT_EQ(b->frames[3], a->frames[3]);
-  EXPECT_EQ(OwnFrameRoutineCount(), ownAfter);
+  EXPECT_EQ(OwnFrameRoutineCount(), ownBefore + 1);
 
-  // Loaded again in a later scene, the frame finds its routine again.
+  // It goes with the frames; loaded again in a later scene, the frame gets
+  // one again.
   animations_.clear();
   ClearAnimationCache();
+  EXPECT_EQ(OwnFrameRoutineCount(), ownBefore);
   Animation* c = Build(2);
   EXPECT_NE(c->frames[3]->routine, shared);
-  EXPECT_EQ(OwnFrameRoutineCount(), ownAfter);
+  EXPECT_EQ(OwnFrameRoutineCount(), ownBefore + 1);
   ExpectSameAsBlit(c, 3, 0, 0, false);
+}
+
+// Archive after archive, each frame of its own layout: the routines made for
+// them go when their animations are released, however many layouts pass.
+TEST_F(FrameDrawing, RoutinesMadeForDamagedFramesDoNotOutliveThem) {
+  ImageArchiveBuilder archive = ImageArchiveBuilder::FromAnimationTable();
+  Open(archive);
+  Build(2);  // the shared routines of the id get their runs from the table's art
+  animations_.clear();
+  ClearAnimationCache();
+  std::fclose(ImageArchiveFile);
+  const int32_t ownBefore = OwnFrameRoutineCount();
+  for (int32_t layout = 1; layout <= 40; ++layout) {
+    uint8_t* pixels = archive.FramePixels(2, 3);
+    for (int32_t i = 0; i < 16 * 24; ++i) pixels[i] = (i % (layout + 2) == 0) ? 0 : 77;
+    Open(archive);
+    Animation* a = Build(2);
+    EXPECT_EQ(OwnFrameRoutineCount(), ownBefore + 1) << layout;
+    ExpectSameAsBlit(a, 3, 10, 10, false);
+    animations_.clear();
+    ClearAnimationCache();
+    std::fclose(ImageArchiveFile);
+    ImageArchiveFile = nullptr;
+  }
+  EXPECT_EQ(OwnFrameRoutineCount(), ownBefore);
 }
 
 TEST_F(FrameDrawing, TwoFramesThatDifferOnlyInColourShareOneRoutineAndKeepTheirColours) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <climits>
 #include <map>
 
 #include "elements/characters/player_control.h"
@@ -139,21 +138,6 @@ TEST_F(ElevatorTest, TheBuilderLaysOutEveryStopBySide) {
   // The next record's object follows the last door.
   EXPECT_EQ(after, lift + 11);
   EXPECT_EQ(Actor(after)->GetX(), 10);
-}
-
-// The starting level is any word: far from the stops, their places wrap
-// on the 32-bit coordinates instead of overflowing.
-TEST_F(ElevatorTest, AStartingLevelFarAwayPlacesTheStopsWithoutOverflow) {
-  TestScreen screen;
-  heroine = screen.Heroine(20, 126, kFaceRight);
-  lift = screen.Add(kElevator, kLiftX, 118, 5, {2, 0, 1, 0, 0, 0, 0, 1, 2, 0, 0, 0, INT32_MAX});
-  Load(screen);
-  for (const auto& [marker, level] : {std::pair{1, 1}, std::pair{4, 0}}) {
-    const int64_t y = 118 - int64_t(36) * (int64_t(INT32_MAX) - level);
-    EXPECT_EQ(Actor(lift + marker)->GetY(), static_cast<int32_t>(y)) << marker;
-  }
-  Frames(3);
-  EXPECT_EQ(Cage()->GetY(), 118);
 }
 
 TEST_F(ElevatorTest, StopRideInputsFollowWhereTheStopLies) {

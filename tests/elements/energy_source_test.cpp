@@ -198,14 +198,6 @@ TEST_F(EnergyRechargeTest, TheBuilderPlacesTheRechargerAndTheSource) {
   EXPECT_EQ(Source()->acceptedInputs[kReady], 0);
 }
 
-TEST_F(EnergyRechargeTest, ARechargerAtTheLowestRowWrapsInsteadOfOverflowing) {
-  TestScreen screen;
-  heroine = screen.Heroine(60, 126, 4);
-  recharger = screen.Add(kEngyLzr, 100, 136, 3, {5, 26, 200, INT32_MIN});
-  Load(screen);
-  EXPECT_EQ(Actor(recharger)->GetY(), static_cast<int32_t>(int64_t(INT32_MIN) - 9));
-}
-
 struct RechargeCase {
   int32_t dx;       // her x - the recharger's x
   int8_t before;    // the source's state

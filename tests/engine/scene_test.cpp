@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <climits>
+#include <utility>
 #include <vector>
 
 #include "engine/draw_primitives.h"
@@ -361,6 +362,82 @@ TEST(SceneMoveTest, TheReachedFramesMoveApplies) {
     EXPECT_EQ(a->GetX(), s.x);
     EXPECT_EQ(a->GetY(), s.y);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Positions near the 32-bit limits: the page test of the draw pass must not
+// overflow into "inside" (the routine would write far outside the page), and
+// neither the frame moves, the parts' offsets nor the move messages may wrap.
+TEST(ScenePositionLimitTest, FarPositionsDrawNothingAndNeverSendTheRoutine) {
+  const std::pair<int32_t, int32_t> places[] = {
+      {INT32_MAX, 0}, {INT32_MAX - 10, 10}, {0, INT32_MAX - 5}, {INT32_MIN, 0},
+      {10, INT32_MIN}, {INT32_MAX, INT32_MAX}, {kActorPositionLimit, -kActorPositionLimit}};
+  for (const auto& [x, y] : places) {
+    SceneFixture f(1);
+    RecordingRoutine routine;
+    SingleActor* a = f.Actor(0);
+    a->AddStatePart(MakeAnimation(20, 20, {1}), 0, 0, 0, 0, 0, 1);
+    a->AddStatePart(MakeAnimation(20, 20, {1}), 0, 300, 170, 0, 0, 1);
+    a->GetAnimation()->frames[0]->routine = &routine;
+    a->CurrentState()->animation[1]->frames[0]->routine = &routine;
+    a->SetX(x);
+    a->SetY(y);
+    f.scene->InsertAtRank(0, 0);
+    std::vector<uint8_t> page(kPageBytes, 0);
+    DrawTarget = page.data();
+    f.scene->Draw();
+    DrawTarget = nullptr;
+    EXPECT_TRUE(routine.calls.empty()) << x << "," << y;
+    EXPECT_EQ(std::count(page.begin(), page.end(), 0), kPageBytes) << x << "," << y;
+  }
+}
+
+TEST(ScenePositionLimitTest, MovesStopAtTheLimitInsteadOfWrapping) {
+  SceneFixture f(2);
+  SingleActor* walker = f.Actor(0);
+  walker->AddStatePart(MakeAnimation(4, 4, {0}, {{1000, -1000}}), 0, 0, 0, 0, 0, 1);
+  walker->AddStatePart(MakeAnimation(4, 4, {0}), 0, 2000, -2000, ClassGunk, 0, 0);
+  walker->SetX(kActorPositionLimit - 2500);
+  walker->SetY(-kActorPositionLimit + 2500);
+  f.scene->InsertAtRank(0, 0);
+  for (int32_t u = 0; u < 5; ++u) f.scene->Update();
+  EXPECT_EQ(walker->GetX(), kActorPositionLimit);
+  EXPECT_EQ(walker->GetY(), -kActorPositionLimit);
+  // The part's collision box stops there too.
+  CollisionGrid::Reset();
+  f.scene->Update();
+  ASSERT_EQ(CollisionGrid::BoxesInUse(), 1);
+
+  // The move messages and the words added to a position.
+  SingleActor* pushed = f.Actor(1);
+  f.Give(1, 0, 4, 4);
+  pushed->SetX(kActorPositionLimit - 1);
+  pushed->SetY(-kActorPositionLimit + 1);
+  for (int32_t k = 0; k < 3; ++k) {
+    DispatchMessage(1, 1, Compound(MsgMoveRight, 0x7FFF));
+    DispatchMessage(1, 1, Compound(MsgMoveUp, 0x7FFF));
+  }
+  EXPECT_EQ(pushed->GetX(), kActorPositionLimit);
+  EXPECT_EQ(pushed->GetY(), -kActorPositionLimit);
+  pushed->VarD = INT32_MIN;
+  pushed->VarC = INT32_MAX;
+  DispatchMessage(1, 1, MsgAddVarDToX);
+  DispatchMessage(1, 1, MsgAddVarCToY);
+  EXPECT_EQ(pushed->GetX(), -kActorPositionLimit);
+  EXPECT_EQ(pushed->GetY(), kActorPositionLimit);
+  pushed->VarD = INT32_MAX;
+  pushed->VarC = INT32_MIN;
+  DispatchMessage(1, 1, MsgSetXFromVarD);
+  DispatchMessage(1, 1, MsgSetYFromVarC);
+  EXPECT_EQ(pushed->GetX(), kActorPositionLimit);
+  EXPECT_EQ(pushed->GetY(), -kActorPositionLimit);
+  // Ordinary moves are exact.
+  pushed->SetX(100);
+  DispatchMessage(1, 1, Compound(MsgMoveLeft, 7));
+  EXPECT_EQ(pushed->GetX(), 93);
 }
 
 }  // namespace

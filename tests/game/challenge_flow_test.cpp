@@ -33,7 +33,8 @@ TEST(ChallengeTablesTest, ThePositionsPlayTheirRecordsWithTheirValues) {
     EXPECT_LE(std::strlen(r.title), 29u);
   }
   EXPECT_STREQ(GoalTextTable[ChallengeAt(4).goal], "JUST SURVIVE!");
-  EXPECT_EQ(ChallengeAt(0).hintCount, 0);
+  EXPECT_EQ(ChallengeAt(0).hintCount, 1);
+  EXPECT_EQ(ChallengeAt(0).hintThreshold[0], 0) << "the first challenge offers its hint at once";
   EXPECT_EQ(ChallengeAt(2).hintThreshold[1], 12);
   EXPECT_STREQ(ChallengeTable[98].title, "");
 }

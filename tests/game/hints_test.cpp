@@ -178,14 +178,15 @@ TEST_F(HintsTest, LongAndManyLinesStayOnThePage) {
 }
 
 TEST_F(HintsTest, AChallengeWithoutHintsShowsNoneOfTheNextRecord) {
-  WriteFile(HintFileName, HintFile({{25, {{kSolid}}}, {50, {{kSolid}, {kSolid}, {kSolid}}}}));
+  WriteFile(HintFileName, HintFile({{25, {{kSolid}}}, {72, {{kSolid}, {kSolid}, {kSolid}}}}));
   ArmHints(25);
   AttemptCount = 7;
   DrawHintMarker();
   VisitHintPage(25);
-  ArmHints(49);  // no hints: the earlier state stays, so F3 still opens the page
+  ASSERT_EQ(ChallengeTable[71].hintCount, 0);
+  ArmHints(71);  // no hints: the earlier state stays, so F3 still opens the page
   EXPECT_EQ(HintMarkerPending, 0);
-  VisitHintPage(49);
+  VisitHintPage(71);
   EXPECT_EQ(HintRows(), std::vector<int32_t>{});
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "art/animation_table.h"
@@ -124,16 +125,17 @@ TEST_F(ScreenArchiveTest, EndRecordAtOnceHoldsNoRecords) {
 TEST_F(ScreenArchiveTest, OnlyWordOneOfARecordStartEndsTheBlock) {
   ScreenLayout layout;
   ScreenBuilder screen;
-  // -999 as a parameter word, as word 0 of a record and as a start frame's
-  // neighbour: none of them ends the block.
+  // -999 as a parameter word, as word 0 of a record, as a rank word and as
+  // a layer word: none of them ends the block.
   screen.RecordWord0(-999)
       .Object(kGunk, 5, 6, 2, {-999})
-      .Scenery(7, -999, 1, 0, 1)
-      .Object(kWall, 8, 9, 1, {});
+      .Scenery(7, 8, 1, 0, -999)
+      .Object(kWall, 8, 9, -999, {});
   ASSERT_EQ(Layout(screen, layout), ScreenDataError::kNone);
   ASSERT_EQ(layout.records.size(), 3u);
   EXPECT_EQ(layout.records[0].params[0], -999);
-  EXPECT_EQ(layout.records[1].record.y, -999);
+  EXPECT_EQ(layout.records[1].record.rankOrCount, -999);
+  EXPECT_EQ(layout.records[2].record.frameOrLayer, -999);
   EXPECT_EQ(layout.records[2].record.id, kWall);
 }
 
@@ -276,6 +278,28 @@ TEST_F(ScreenArchiveTest, MalformedBlocksAreRefused) {
   }
 }
 
+TEST_F(ScreenArchiveTest, PositionsOutsideTheScreenRangeAreRefused) {
+  // Near the 32-bit limits a position overflows the draw pass's page test
+  // and the moves; just outside the range is refused like them.
+  const int32_t refused[] = {INT32_MAX, INT32_MAX - 5, INT32_MIN, INT32_MIN + 5,
+                             kMaxScreenPosition + 1, kMinScreenPosition - 1};
+  for (const int32_t p : refused) {
+    ScreenLayout layout;
+    EXPECT_EQ(Layout(ScreenBuilder().Scenery(p, 0, 1, 0, 1), layout), ScreenDataError::kRead) << "scenery x " << p;
+    EXPECT_EQ(Layout(ScreenBuilder().Scenery(0, p, 1, 0, 1), layout), ScreenDataError::kRead) << "scenery y " << p;
+    EXPECT_EQ(Layout(ScreenBuilder().Object(kWall, p, 0, 5, {}), layout), ScreenDataError::kRead) << "object x " << p;
+    EXPECT_EQ(Layout(ScreenBuilder().Object(kWall, 0, p, 5, {}), layout), ScreenDataError::kRead) << "object y " << p;
+  }
+  // The off-screen starts the elements use, and both ends of the range.
+  const int32_t accepted[] = {kMinScreenPosition, -10, 0, 319, 330, kMaxScreenPosition};
+  for (const int32_t p : accepted) {
+    ScreenLayout layout;
+    EXPECT_EQ(Layout(ScreenBuilder().Scenery(p, p, 1, 0, 1).Object(kWall, p, p, 5, {}), layout),
+              ScreenDataError::kNone)
+        << p;
+  }
+}
+
 TEST_F(ScreenArchiveTest, LastFrameOfAnAnimationIsAValidStart) {
   ScreenLayout layout;
   ScreenBuilder screen;
@@ -345,13 +369,15 @@ TEST_F(ScreenArchiveDeathTest, DamagedScreensEndTheProgram) {
       .Screen(9, ScreenBuilder().Scenery(0, 0, 10, AnimationTable[10].frameCount, 1))  // start frame
       .Screen(10, ScreenBuilder().Scenery(0, 0, 1, 0, 1).Object(kWall, 0, 0, 0, {}).SlotCount(1))
       .Screen(11, ScreenBuilder().ObjectWithCount(kWall, 0, 0, 0, 1, {0}))         // count differs
-      .Screen(12, ScreenBuilder().Object(kTypePelaEnt, 0, 0, 0, {}).SlotCount(3)); // no heroine
+      .Screen(12, ScreenBuilder().Object(kTypePelaEnt, 0, 0, 0, {}).SlotCount(3))  // no heroine
+      .Screen(13, ScreenBuilder().Scenery(INT32_MAX - 8, 0, 1, 0, 1))              // position
+      .Screen(14, ScreenBuilder().Object(kWall, 0, INT32_MIN, 0, {}));              // position
   ScreenDataFile = Open(archive);
   builders_.Unregister(kGunk);
   ExitingServices services;
   SetGameServices(&services);
   EXPECT_EQ(ReadScreenSlotCount(0), 1);
-  for (int32_t screen = 1; screen <= 13; ++screen) {
+  for (int32_t screen = 1; screen <= 15; ++screen) {
     EXPECT_EXIT(ReadScreenSlotCount(screen), ::testing::ExitedWithCode(255), "^Error reading PUD file\n$")
         << screen;
   }

@@ -213,12 +213,25 @@ TEST(HeadlessTest, ScriptKeysArriveAtTheirTick) {
 
 TEST(HeadlessTest, BadScriptLinesAreReported) {
   pc::StartMachine({});
-  const char* bad[] = {"x press a", "5 press nokey", "5 fly", "5 byte 1ff", "5 stick 2 0 0", "5 press a extra"};
+  const char* bad[] = {"x press a", "5 press nokey", "5 fly", "5 byte 1ff", "5 stick 2 0 0", "5 press a extra",
+                       // an exit code that does not fit an int, or not the exit status's byte
+                       "5 close 4294967303", "5 close 99999999999999999999", "5 close 256", "5 close -1",
+                       "5 close +7", "5 close 7x",
+                       // ticks whose machine time wraps round to the start
+                       "1099511627776 press a", "2580000000000 close 0", "18446744073709551616 press a"};
   for (const char* line : bad) {
     std::string error;
     EXPECT_FALSE(pc::headless::LoadScript(line, &error)) << line;
     EXPECT_NE(error.find("line 1"), std::string::npos) << error;
   }
+  pc::StopMachine();
+}
+
+TEST(HeadlessTest, TheLastTickAndTheWholeExitRangeAreTaken) {
+  pc::StartMachine({});
+  std::string error;
+  EXPECT_TRUE(pc::headless::LoadScript("1099511627775 press a\n1099511627775 close 255\n5 close 0\n5 close\n", &error))
+      << error;
   pc::StopMachine();
 }
 
@@ -241,7 +254,13 @@ TEST(HeadlessDeathTest, AnUnusableScriptEndsTheProgram) {
   ASSERT_NE(f, nullptr);
   std::fputs("5 fly\n", f);
   std::fclose(f);
-  for (const std::string& path : {script, script + ".missing"}) {
+  // Taken as an int, this code would end the program with exit code 7.
+  const std::string wideCode = script + ".close";
+  f = std::fopen(wideCode.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("5 close 4294967303\n", f);
+  std::fclose(f);
+  for (const std::string& path : {script, script + ".missing", wideCode}) {
     EXPECT_EXIT(
         {
           setenv("KDZ_SCRIPT", path.c_str(), 1);
@@ -251,6 +270,7 @@ TEST(HeadlessDeathTest, AnUnusableScriptEndsTheProgram) {
         << path;
   }
   std::remove(script.c_str());
+  std::remove(wideCode.c_str());
 }
 
 TEST(HeadlessTest, ScreenshotIsAPng) {

@@ -99,9 +99,11 @@ TEST_F(ReplayTest, TheNewGameRunWinsEveryChallengeOnItsFirstAttempt) {
   EXPECT_EQ(r.lastPosition, 4);
 }
 
-// The same run up to the first challenge, without the shot that clears the
-// creature from her way: she is caught, so the replay's win is its own.
-TEST_F(ReplayTest, WithoutItsShotTheFirstChallengeIsLost) {
+// The same run up to the first challenge, without the shot at the guard and
+// without the jumps from pad to pad (the box's refill is kept): she walks on
+// to the wall before the exit and the guard catches her there, so the
+// replay's win is its own.
+TEST_F(ReplayTest, WithoutItsShotAndPadsTheFirstChallengeIsLost) {
   const std::vector<std::string> lines = ReadLines(kReplays / "new_game_run.txt");
   ASSERT_FALSE(lines.empty());
   std::ostringstream script;
@@ -109,7 +111,8 @@ TEST_F(ReplayTest, WithoutItsShotTheFirstChallengeIsLost) {
     int tick = 0;
     if (std::sscanf(line.c_str(), "%d", &tick) == 1) {
       if (tick >= 5000) break;
-      if (line.find(" space") != std::string::npos && tick > 3300) continue;
+      const std::string key = line.substr(line.rfind(' ') + 1);
+      if ((key == "space" || key == "down") && tick > 3600) continue;
     }
     script << line << "\n";
   }
@@ -127,7 +130,8 @@ TEST_F(ReplayTest, WithoutItsShotTheFirstChallengeIsLost) {
 }
 
 // The third challenge's clock leaves the run about four seconds to spare:
-// the same run, with the walk to the exit started five seconds late, is
+// the same run, with the walk from the lift to the exit upstairs started
+// five seconds late (she waits in the cage, nothing else can reach her), is
 // caught by the end of the count.
 TEST_F(ReplayTest, TheThirdChallengeIsLostToTheClockWhenTheWalkStartsLate) {
   const std::vector<std::string> lines = ReadLines(kReplays / "new_game_run.txt");

@@ -94,6 +94,9 @@ TEST(ScreenRules, EachBrokenScreenIsFound) {
       {"elevator of one stop", "screen 5\nobject ELEVATOR 0 0 5 1 0 3 0 0 0 0 1 0 0 0 0 3\n", "never halt"},
       {"elevator stops on one level", "screen 5\nobject ELEVATOR 0 0 5 2 0 3 3 0 0 0 1 2 0 0 0 3\n", "never halt"},
       {"elevator level 10", "screen 5\nobject ELEVATOR 0 0 5 2 0 0 10 0 0 0 1 2 0 0 0 0\n", "level 10"},
+      {"elevator starting level", "screen 5\nobject ELEVATOR 0 0 5 2 0 0 1 0 0 0 1 2 0 0 0 -40\n", "starting level -40"},
+      {"portal place", "screen 5\nobject PORTAL 0 0 5 200 2147483647 1 2 1\n", "PORTAL: p1 = 2147483647 places an object outside -320..640"},
+      {"field place", "screen 5\nobject FP1_FF 0 0 5 26 22 -400 20 22\n", "FP1_FF: p2 = -400"},
       {"elevator side word", "screen 5\nobject ELEVATOR 0 0 5 2 0 0 1 0 0 0 1 3 0 0 0 0\n", "side word 3"},
       {"energy refill above 99", "screen 5\nobject ENGY_OUT 0 0 5 100 1\n", "ENGY_OUT refill p0 = 100"},
       {"energy refill below 0", "screen 5\nobject ENGY_LZR 0 0 5 -1 26 0 0\n", "ENGY_LZR refill p0 = -1"},
@@ -111,6 +114,8 @@ TEST(ScreenRules, EachBrokenScreenIsFound) {
       {"scenery rank", "screen 5\nscenery 46 0 0 rank 12\n", "display rank 12"},
       {"layer", "screen 5\nobject WALL 0 0 11\n", "layer 11"},
       {"end marker as x", "screen 5\nobject WALL -999 0 3\n", "-999"},
+      {"x near the 32-bit limit", "screen 5\nobject WALL 2147483640 0 3\n", "x 2147483640 outside -320..640"},
+      {"y below the range", "screen 5\nscenery 46 0 -321\n", "y -321 outside"},
       {"entrance without heroine", "screen 5\nobject PELA_ENT 0 0 5\n", "PELA_ENT"},
       {"ammunition", "screen 5\nobject PELA 0 0 5 0 100 0 0 0\n", "ammunition"},
       {"entrance, heroine standing", "screen 5\nobject PELA -16 126 5 4 0 0 0 0\nobject PELA_ENT 0 149 3\n",
@@ -258,7 +263,7 @@ Bytes HintFile(const std::string& source) {
 }
 
 const char* kHintSource =
-    "record 25\nhint\nOne line.\nrecord 19\nhint\nFirst.\nhint\nSecond.\nrecord 78\nhint\nA.\nhint\nB.\n"
+    "record 49\nhint\nFirst steps.\nrecord 25\nhint\nOne line.\nrecord 19\nhint\nFirst.\nhint\nSecond.\nrecord 78\nhint\nA.\nhint\nB.\n"
     "record 45\nhint\nLast.\n";
 
 }  // namespace
@@ -268,7 +273,8 @@ TEST(TextRules, HintFile) {
   CheckHintFile(HintFile(kHintSource), p);
   EXPECT_TRUE(p.empty()) << FormatProblems(p);
   p.clear();
-  std::string extra = std::string(kHintSource) + "record 49\nhint\nNo hints are offered here.\n";
+  std::string extra = std::string(kHintSource);
+  extra.replace(extra.find("First steps.\n"), 13, "First steps.\nhint\nA second is not offered.\n");
   CheckHintFile(HintFile(extra), p);
   EXPECT_TRUE(Mentions(p, "record 49")) << FormatProblems(p);
   p.clear();

@@ -1,6 +1,7 @@
 // The fixtures that carry walkers about: portals (a metal cup whose open
-// side, the mouth, shows a turning vortex) and the floor pads of the heroine
-// (an idle pad with a running light, and the start pad's lighting play).
+// side, the mouth, shows a turning vortex), the floor pads of the heroine
+// (an idle pad with a running light, and the start pad's lighting play) and
+// the chute pipe that screens draw under a chute's mouth.
 #include <cmath>
 
 #include "tools/art/art_generator.h"
@@ -9,6 +10,7 @@ namespace kdzart {
 namespace {
 
 // Colour ramps of the art palette.
+constexpr int kMetalDeep = 192;   // the metal ramp's darkest
 constexpr int kMetalDark = 196;
 constexpr int kMetal = 204;
 constexpr int kMetalLight = 216;
@@ -107,6 +109,31 @@ void PaintLitPad(Canvas& c, int k, int frames) {
     for (int x = 1; x < c.w - 1; x += 3) c.Set(x, 3, kGreen + 15);
 }
 
+// The chute pipe (scenery, 10 wide): a grated mouth level with the floor it
+// is set in, a short pipe down through the floor and a flared spout 16 rows
+// below the mouth, where a creature drops out of the chute; the rest of the
+// picture is empty.
+void PaintChutePipe(Canvas& c) {
+  constexpr int kSpoutRow = 16;
+  for (int x = 0; x < c.w; ++x) c.Set(x, 0, (x == 0 || x == c.w - 1) ? kMetalLight : kMetalDeep);
+  for (int x = 2; x < c.w - 2; x += 2) c.Set(x, 0, kMetal);  // the grate's bars
+  for (int y = 1; y < kSpoutRow; ++y) {
+    c.Set(0, y, kMetalLight);
+    c.Set(1, y, kMetal);
+    c.Set(c.w - 2, y, kMetal - 4);
+    c.Set(c.w - 1, y, kMetalDark);
+    for (int x = 2; x < c.w - 2; ++x) c.Set(x, y, kMetalDeep);
+    if (y % 4 == 2) c.Set(1, y, kRivet);
+  }
+  // the spout flares out and leaves the inside open below
+  c.Fill(0, kSpoutRow, c.w, 2, kMetal);
+  c.Fill(0, kSpoutRow, 1, 2, kMetalLight);
+  c.Fill(c.w - 1, kSpoutRow, 1, 2, kMetalDark);
+  c.Fill(2, kSpoutRow + 1, c.w - 4, 1, kMetalDeep);
+  c.Set(0, kSpoutRow + 2, kMetalDark);
+  c.Set(c.w - 1, kSpoutRow + 2, kMetalDark);
+}
+
 }  // namespace
 
 bool PaintTransport(int id, Frames& out) {
@@ -126,6 +153,9 @@ bool PaintTransport(int id, Frames& out) {
       return true;
     case 204:
       for (int k = 0; k < n; ++k) PaintLitPad(out[size_t(k)], k, n);
+      return true;
+    case 100:
+      PaintChutePipe(out[0]);
       return true;
     default:
       return false;
