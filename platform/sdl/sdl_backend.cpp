@@ -3,10 +3,12 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <time.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 #include <cstdio>
@@ -48,6 +50,15 @@ class HostEvents {
 #endif
   }
   bool Direct() const { return fd_ >= 0; }
+  // The X server has closed its end of the connection (it ended, or the
+  // session did). Whatever SDL would still ask of it then waits for an
+  // answer that never comes; Xlib ends the program at the first such call.
+  bool ServerGone() const {
+    if (fd_ < 0) return false;
+    char byte = 0;
+    const ssize_t n = recv(fd_, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+  }
   // Something for SDL to fetch: bytes from the server, events Xlib read
   // ahead, or events in SDL's queue (from its other threads and signals).
   // What the last wait found on the connection stands in for a look of
@@ -133,11 +144,12 @@ class SdlBackend final : public Backend {
     }
     // Without a GPU a "hardware" renderer is a software GL stack, which
     // costs far more memory and time than SDL's own software renderer.
-    if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && !HostHasGpu()) {
+    if (!HostHasGpu()) {
       // The window's own surface, not a GL texture (SDL would load the GL
-      // stack just to find out whether it is accelerated).
-      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+      // stack just to find out whether it is accelerated), also when the
+      // software renderer is asked for by name.
+      if (!SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION)) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER)) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
@@ -164,6 +176,9 @@ class SdlBackend final : public Backend {
   }
 
   ~SdlBackend() override {
+    // The program is ending because the display went away: nothing is
+    // left to close there, and trying would never return.
+    if (events_.ServerGone()) return;
     if (controller_) SDL_GameControllerClose(controller_);
     if (joystick_) SDL_JoystickClose(joystick_);
     if (source_) SDL_DestroyTexture(source_);
@@ -206,7 +221,7 @@ class SdlBackend final : public Backend {
   uint64_t NextInputTime() const override { return UINT64_MAX; }
 
   void KeepTextScreen(const Picture& picture) override {
-    if (closed_) return;
+    if (closed_ || events_.ServerGone()) return;
     Present(picture);
     Draw(true);
     SDL_Event e;

@@ -1,0 +1,110 @@
+// A window whose X server goes away (it ended, or the desktop session did):
+// the program ends, as Xlib ends it, rather than wait for an answer that
+// never comes while it closes its window. Needs Xvfb; skipped without it.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "platform/machine.h"
+
+namespace {
+
+bool OnPath(const char* program) {
+  const char* path = std::getenv("PATH");
+  if (path == nullptr) return false;
+  std::string dirs = path;
+  for (size_t start = 0; start <= dirs.size();) {
+    const size_t end = dirs.find(':', start);
+    const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return false;
+}
+
+// Reads one line (up to the newline) from a pipe; empty when it closed.
+std::string ReadLine(int fd) {
+  std::string line;
+  char c = 0;
+  while (read(fd, &c, 1) == 1 && c != '\n') line += c;
+  return line;
+}
+
+// Waits up to `limit` for the child to end; its status, or -1 if it did not.
+int WaitFor(pid_t child, std::chrono::seconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  int status = 0;
+  while (std::chrono::steady_clock::now() < until) {
+    const pid_t done = waitpid(child, &status, WNOHANG);
+    if (done == child) return status;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return -1;
+}
+
+TEST(SdlDisplayLossTest, AProgramWhoseDisplayGoesAwayEnds) {
+  if (!OnPath("Xvfb")) GTEST_SKIP() << "no Xvfb here";
+  // The display server tells its number on a pipe once it takes clients.
+  int told[2];
+  ASSERT_EQ(pipe(told), 0);
+  const pid_t server = fork();
+  ASSERT_GE(server, 0);
+  if (server == 0) {
+    close(told[0]);
+    const std::string fd = std::to_string(told[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(told[1]);
+  const std::string number = ReadLine(told[0]);
+  close(told[0]);
+  if (number.empty()) {
+    waitpid(server, nullptr, 0);
+    GTEST_SKIP() << "Xvfb did not start";
+  }
+
+  // The program: its window on that display, then waiting on it.
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t program = fork();
+  ASSERT_GE(program, 0);
+  if (program == 0) {
+    close(ready[0]);
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    pc::StartMachine({.backend = "sdl", .program = true});
+    const bool window = std::strcmp(pc::BackendName(), "sdl") == 0;
+    const char answer = window ? 'w' : 'h';
+    if (write(ready[1], &answer, 1) != 1 || !window) _exit(2);
+    for (;;) pc::Idle();
+  }
+  close(ready[1]);
+  char answer = 0;
+  const bool heard = read(ready[0], &answer, 1) == 1;
+  close(ready[0]);
+  kill(server, SIGTERM);
+  waitpid(server, nullptr, 0);
+  if (!heard || answer != 'w') {
+    WaitFor(program, std::chrono::seconds(30));
+    GTEST_SKIP() << "no window on Xvfb here";
+  }
+
+  const int status = WaitFor(program, std::chrono::seconds(60));
+  if (status == -1) {
+    kill(program, SIGKILL);
+    waitpid(program, nullptr, 0);
+    FAIL() << "the program went on after its display went away";
+  }
+  EXPECT_TRUE(WIFEXITED(status)) << "status " << status;
+}
+
+}  // namespace
