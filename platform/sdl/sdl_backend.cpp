@@ -3,12 +3,10 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 #include <time.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <thread>
 #include <cstdio>
@@ -53,11 +51,13 @@ class HostEvents {
   // The X server has closed its end of the connection (it ended, or the
   // session did). Whatever SDL would still ask of it then waits for an
   // answer that never comes; Xlib ends the program at the first such call.
+  // The hang-up shows even while events the server sent before it went
+  // are still unread (a look at the next byte would find those instead).
   bool ServerGone() const {
     if (fd_ < 0) return false;
-    char byte = 0;
-    const ssize_t n = recv(fd_, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+    pollfd p{fd_, POLLRDHUP, 0};
+    if (poll(&p, 1, 0) < 0) return false;
+    return (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
   }
   // Something for SDL to fetch: bytes from the server, events Xlib read
   // ahead, or events in SDL's queue (from its other threads and signals).
