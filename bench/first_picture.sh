@@ -16,7 +16,7 @@ runs=${RUNS:-9}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
 cp "$build/gunks" "$build/kdz" "$build"/game/*.pud "$work"/
-for module in "$build"/kdz_*.so; do [ -f "$module" ] && cp "$module" "$work"/; done
+for module in "$build"/kdz_*.so "$build"/kdz_music.sf2; do [ -f "$module" ] && cp "$module" "$work"/; done
 echo "4 2 2 4 1 75 77 72 80 57 63 64 65 66 48 25 -1 -1 -1" > "$work/dodooby"
 echo "140 close" > "$work/script.txt"
 mkfifo "$work/frames"

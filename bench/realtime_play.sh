@@ -38,7 +38,7 @@ finish() {
 trap finish EXIT INT TERM
 
 cp "$build/gunks" "$build/kdz" "$build"/game/*.pud "$work"/
-for module in "$build"/kdz_*.so; do [ -f "$module" ] && cp "$module" "$work"/; done
+for module in "$build"/kdz_*.so "$build"/kdz_music.sf2; do [ -f "$module" ] && cp "$module" "$work"/; done
 # Music and effects on, the default card, keyboard only.
 echo "4 2 2 4 1 75 77 72 80 57 63 64 65 66 48 25 -1 -1 -1" > "$work/dodooby"
 

@@ -1,5 +1,7 @@
-// The kit's General MIDI synthesizer: FluidSynth with the General MIDI
-// SoundFont of the host's sound fonts folder.
+// The kit's General MIDI synthesizer: FluidSynth with the music font beside
+// the synthesizer module (the host's General MIDI SoundFont cut at build time
+// to what the data set's songs play), and the whole host font for anything a
+// song asks for beyond it; the whole font alone where there is no music font.
 #pragma once
 #include <future>
 #include <memory>
@@ -8,7 +10,7 @@
 
 namespace pc {
 
-// The SoundFont the kit plays songs with.
+// The host's General MIDI SoundFont.
 extern const char* const kSoundKitSoundFont;
 
 // A FluidSynth synthesizer at `rate` Hz with the SoundFont loaded, or null

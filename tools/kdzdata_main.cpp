@@ -10,6 +10,8 @@
 #include "tools/data_set_rules.h"
 #include "tools/game_tables.h"
 #include "tools/records_file_rules.h"
+#include "tools/sound/song_book.h"
+#include "tools/sound/sound_font_cut.h"
 
 namespace {
 
@@ -24,7 +26,9 @@ int Usage() {
                "  kdzdata sheet <image.pud> <out.png> [first id] [last id] [scale]   contact sheet of the art\n"
                "  kdzdata preview <game folder> <screen> <out.png>  a screen as its first attempt starts\n"
                "  kdzdata frames <intro.pud or presents.pud> <out.png>  the frames of a frame file\n"
-               "  kdzdata records <records file>               check a records file as the game leaves it\n");
+               "  kdzdata records <records file>               check a records file as the game leaves it\n"
+               "  kdzdata music-font <SoundFont> <out>         cut a General MIDI SoundFont to the presets\n"
+               "                                               and keys the data set's songs play\n");
   return 2;
 }
 
@@ -121,6 +125,27 @@ int main(int argc, char** argv) {
   if (cmd == "preview" && argc == 5) {
     if (!WriteScreenPreview(argv[2], std::atoi(argv[3]), argv[4], why)) {
       std::fprintf(stderr, "kdzdata preview: %s\n", why.c_str());
+      return 1;
+    }
+    return 0;
+  }
+  if (cmd == "music-font" && argc == 4) {
+    Bytes font;
+    if (!ReadWholeFile(argv[2], font)) {
+      std::fprintf(stderr, "kdzdata: cannot read %s\n", argv[2]);
+      return 1;
+    }
+    auto cut = kdzsound::CutSoundFont(font, kdzsound::PresetsPlayedBy(kdzsound::MakeAllSongs()), &why);
+    if (!cut) {
+      std::fprintf(stderr, "kdzdata music-font: %s: %s\n", argv[2], why.c_str());
+      return 1;
+    }
+    // Written aside and moved in whole: the synthesizer never finds half a font.
+    const std::string out = argv[3], aside = out + ".part";
+    std::error_code ec;
+    if (!WriteWholeFile(aside, *cut) || (std::filesystem::rename(aside, out, ec), ec)) {
+      std::filesystem::remove(aside, ec);
+      std::fprintf(stderr, "kdzdata: cannot write %s\n", argv[3]);
       return 1;
     }
     return 0;

@@ -2,7 +2,11 @@
 // priorities, levels, songs moved only by ticks, and the register interface.
 #include "platform/sound_kit.h"
 
+#include <fluidsynth.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
 
 #include <cmath>
 #include <future>
@@ -647,6 +651,62 @@ TEST(SoundKitSynthTest, ASongSoundsThroughTheSoundFontOnlyWhenTicked) {
     EXPECT_GT(loud, 1000);
   }
   pc::StopMachine();
+}
+
+// Half a second of `events` through FluidSynth with the whole host font and
+// the kit's settings: what the kit's synthesizer should play for them.
+std::vector<float> ThroughTheWholeFont(int rate, const std::vector<std::array<uint8_t, 3>>& events) {
+  fluid_settings_t* settings = new_fluid_settings();
+  fluid_settings_setnum(settings, "synth.sample-rate", double(rate));
+  fluid_settings_setint(settings, "synth.polyphony", 64);
+  fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+  fluid_settings_setnum(settings, "synth.gain", 0.5);
+  fluid_synth_t* synth = new_fluid_synth(settings);
+  std::vector<float> left(size_t(rate) / 2), right(size_t(rate) / 2);
+  if (fluid_synth_sfload(synth, KDZ_SOUNDFONT, 1) != FLUID_FAILED) {
+    for (const auto& e : events) {
+      if ((e[0] & 0xF0) == 0xC0) fluid_synth_program_change(synth, e[0] & 0x0F, e[1]);
+      if ((e[0] & 0xF0) == 0x90) fluid_synth_noteon(synth, e[0] & 0x0F, e[1], e[2]);
+    }
+    float* out[2] = {left.data(), right.data()};
+    fluid_synth_process(synth, int(left.size()), 2, out, 2, out);
+  }
+  delete_fluid_synth(synth);
+  delete_fluid_settings(settings);
+  return left;
+}
+
+// The music font beside the synthesizer holds only what the data set's songs
+// play; a song asking for more is played from the whole font, as the whole
+// font plays it. Each case has a synthesizer of its own (one per rate),
+// since the whole font, once loaded, stays.
+TEST(SoundKitSynthTest, WhatTheMusicFontLacksSoundsAsTheWholeFontPlaysIt) {
+  if (access(KDZ_SOUNDFONT, R_OK) != 0) GTEST_SKIP() << "no " << KDZ_SOUNDFONT << " here";
+  struct Case {
+    const char* what;
+    int rate;
+    std::vector<std::array<uint8_t, 3>> events;
+  };
+  const Case cases[] = {
+      {"a program no song selects", 16000, {{0xC0, 40, 0}, {0x90, 60, 110}}},
+      {"a drum no song strikes", 11025, {{0x99, 81, 120}}},
+      {"a key above any song's on the default piano", 8000, {{0x90, 84, 120}}},
+  };
+  for (const Case& c : cases) {
+    auto synth = pc::OpenSoundKitSynth(c.rate);
+    ASSERT_NE(synth, nullptr);
+    for (const auto& e : c.events) synth->Event(e[0], e[1], e[2]);
+    std::vector<float> left(size_t(c.rate) / 2), right(size_t(c.rate) / 2);
+    synth->Render(left.data(), right.data(), left.size());
+    const std::vector<float> expected = ThroughTheWholeFont(c.rate, c.events);
+    float peak = 0, off = 0;
+    for (size_t i = 0; i < left.size(); ++i) {
+      peak = std::max(peak, std::abs(expected[i]));
+      off = std::max(off, std::abs(left[i] - expected[i]));
+    }
+    EXPECT_GT(peak, 0.01f) << c.what;
+    EXPECT_LT(off, 1e-6f) << c.what;
+  }
 }
 
 }  // namespace
