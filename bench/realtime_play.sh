@@ -10,7 +10,8 @@
 #
 # By hand, not in CI:  bench/realtime_play.sh [build folder, default build/release]
 # Needs Xvfb and xdotool (Debian: xvfb, xdotool). Overrides:
-#   PLAY_SECONDS (30), PAUSE_SECONDS (15), RENDER_DRIVER (SDL_RENDER_DRIVER to force,
+#   PLAY_SECONDS (30), PAUSE_SECONDS (15), WHOLE_FONT (1: no music font, songs from
+#   the whole host SoundFont), RENDER_DRIVER (SDL_RENDER_DRIVER to force,
 #   e.g. opengl or software), DISPLAY_NUMBER (77), SHOTS (a folder: the screen
 #   at the end of each phase as an X window dump, needs xwd).
 set -eu
@@ -39,6 +40,8 @@ trap finish EXIT INT TERM
 
 cp "$build/gunks" "$build/kdz" "$build"/game/*.pud "$work"/
 for module in "$build"/kdz_*.so "$build"/kdz_music.sf2; do [ -f "$module" ] && cp "$module" "$work"/; done
+# For comparison: songs from the whole host font, as without a music font.
+[ "${WHOLE_FONT:-0}" = 1 ] && rm -f "$work/kdz_music.sf2"
 # Music and effects on, the default card, keyboard only.
 echo "4 2 2 4 1 75 77 72 80 57 63 64 65 66 48 25 -1 -1 -1" > "$work/dodooby"
 
