@@ -7,7 +7,6 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +21,7 @@
 #include <vector>
 
 #include "launcher/guard_words.h"
+#include "tests/fixtures/process_end.h"
 
 extern char** environ;
 
@@ -117,18 +117,13 @@ class WaitingLauncher {
   // process descriptor turns readable when it ends; the bound only turns a
   // launcher that waits on for ever into a failure.
   int LauncherStatus() {
-    int status = 0;
-    const int ended = int(syscall(SYS_pidfd_open, launcher_, 0));
-    pollfd p{ended, POLLIN, 0};
-    if (ended < 0 || poll(&p, 1, 60000) != 1) {
+    int status = fixtures::WaitForEnd(launcher_, 60000);
+    if (status == -1) {
       kill(launcher_, SIGKILL);
       if (child_ > 0) kill(child_, SIGKILL);
       waitpid(launcher_, &status, 0);
-      if (ended >= 0) close(ended);
       return -2;
     }
-    close(ended);
-    waitpid(launcher_, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   // Whether the child has ended: the ready pipe gives its end once the

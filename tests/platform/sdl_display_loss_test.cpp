@@ -6,13 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "platform/machine.h"
+#include "tests/fixtures/process_end.h"
 
 namespace {
 
@@ -36,18 +35,6 @@ std::string ReadLine(int fd) {
   char c = 0;
   while (read(fd, &c, 1) == 1 && c != '\n') line += c;
   return line;
-}
-
-// Waits up to `limit` for the child to end; its status, or -1 if it did not.
-int WaitFor(pid_t child, std::chrono::seconds limit) {
-  const auto until = std::chrono::steady_clock::now() + limit;
-  int status = 0;
-  while (std::chrono::steady_clock::now() < until) {
-    const pid_t done = waitpid(child, &status, WNOHANG);
-    if (done == child) return status;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return -1;
 }
 
 TEST(SdlDisplayLossTest, AProgramWhoseDisplayGoesAwayEnds) {
@@ -94,11 +81,11 @@ TEST(SdlDisplayLossTest, AProgramWhoseDisplayGoesAwayEnds) {
   kill(server, SIGTERM);
   waitpid(server, nullptr, 0);
   if (!heard || answer != 'w') {
-    WaitFor(program, std::chrono::seconds(30));
+    fixtures::WaitForEnd(program, 30000);
     GTEST_SKIP() << "no window on Xvfb here";
   }
 
-  const int status = WaitFor(program, std::chrono::seconds(60));
+  const int status = fixtures::WaitForEnd(program, 60000);
   if (status == -1) {
     kill(program, SIGKILL);
     waitpid(program, nullptr, 0);
