@@ -178,6 +178,7 @@ TEST_F(MusicFontTest, AFontThatDoesNotHoldTogetherIsRefused) {
   };
   const Case cases[] = {
       {"no SoundFont head", [](Bytes& f) { f[8] = 'X'; }},
+      {"a RIFF size shorter than its head", [](Bytes& f) { f[4] = 1, f[5] = f[6] = f[7] = 0; }},
       {"cut off", [](Bytes& f) { f.resize(f.size() / 2); }},
       {"a preset names an instrument the font lacks",
        [](Bytes& f) {

@@ -90,6 +90,7 @@ bool ReadFont(const Bytes& f, Font& font, std::string* why) {
   if (f.size() < 12 || std::memcmp(f.data(), "RIFF", 4) != 0 || std::memcmp(&f[8], "sfbk", 4) != 0)
     return Fail(why, "no SoundFont 2 head");
   const uint64_t riffEnd = std::min<uint64_t>(uint64_t(GetLe32(&f[4])) + 8, f.size());
+  if (riffEnd < 12) return Fail(why, "RIFF size shorter than its head");
   bool ok = false;
   auto top = ChunksOf(f.data() + 12, size_t(riffEnd - 12), ok);
   if (!ok) return Fail(why, "a chunk passes the end of the file");
