@@ -1,6 +1,5 @@
 #include "platform/sound_font_keys.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -42,37 +41,38 @@ bool ReadPresetData(FILE* f, std::vector<uint8_t>& out) {
   return false;
 }
 
-struct Span {
-  const uint8_t* data = nullptr;
-  size_t count = 0;  // records, the terminal one included
-};
-
 }  // namespace
+
+bool ReadRiffChunks(const uint8_t* body, size_t size, std::map<std::string, RiffChunk>& out) {
+  size_t pos = 0;
+  while (pos + 8 <= size) {
+    const uint32_t len = Le32(body + pos + 4);
+    if (pos + 8 + uint64_t(len) > size) return false;
+    std::string id(reinterpret_cast<const char*>(body + pos), 4);
+    if (id == "LIST" && len >= 4) id += " " + std::string(reinterpret_cast<const char*>(body + pos + 8), 4);
+    out.emplace(id, RiffChunk{body + pos + 8, len});
+    pos += 8 + len + (len & 1);
+  }
+  return true;
+}
 
 std::map<std::pair<int, int>, SoundFontKeySpan> ReadSoundFontKeySpans(const std::string& path) {
   std::map<std::pair<int, int>, SoundFontKeySpan> spans;
   std::unique_ptr<FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
   std::vector<uint8_t> pdta;
-  if (!f || !ReadPresetData(f.get(), pdta)) return spans;
-  Span phdr, pbag, pgen;
-  for (size_t pos = 0; pos + 8 <= pdta.size();) {
-    const uint32_t len = Le32(&pdta[pos + 4]);
-    if (pos + 8 + uint64_t(len) > pdta.size()) return {};
-    const uint8_t* body = &pdta[pos + 8];
-    if (std::memcmp(&pdta[pos], "phdr", 4) == 0) phdr = {body, len / 38};
-    if (std::memcmp(&pdta[pos], "pbag", 4) == 0) pbag = {body, len / 4};
-    if (std::memcmp(&pdta[pos], "pgen", 4) == 0) pgen = {body, len / 4};
-    pos += 8 + len + (len & 1);
-  }
-  if (phdr.count == 0 || pbag.count == 0 || pgen.count == 0) return {};
-  for (size_t i = 0; i + 1 < phdr.count; ++i) {
+  std::map<std::string, RiffChunk> chunks;
+  if (!f || !ReadPresetData(f.get(), pdta) || !ReadRiffChunks(pdta.data(), pdta.size(), chunks)) return spans;
+  const RiffChunk phdr = chunks["phdr"], pbag = chunks["pbag"], pgen = chunks["pgen"];
+  const size_t presets = phdr.size / 38, bags = pbag.size / 4, gens = pgen.size / 4;
+  if (presets == 0 || bags == 0 || gens == 0) return {};
+  for (size_t i = 0; i + 1 < presets; ++i) {
     const uint8_t* p = phdr.data + i * 38;
     SoundFontKeySpan& span = spans[{Le16(p + 22), Le16(p + 20)}];
     const size_t firstBag = Le16(p + 24), lastBag = Le16(p + 38 + 24);
-    if (firstBag > lastBag || lastBag >= pbag.count) return {};
+    if (firstBag > lastBag || lastBag >= bags) return {};
     for (size_t b = firstBag; b < lastBag; ++b) {
       const size_t firstGen = Le16(pbag.data + b * 4), lastGen = Le16(pbag.data + (b + 1) * 4);
-      if (firstGen > lastGen || lastGen >= pgen.count) return {};
+      if (firstGen > lastGen || lastGen >= gens) return {};
       int low = 0, high = 127;
       bool plays = false;  // a global zone names no instrument and plays nothing itself
       for (size_t g = firstGen; g < lastGen; ++g) {
@@ -81,12 +81,8 @@ std::map<std::pair<int, int>, SoundFontKeySpan> ReadSoundFontKeySpans(const std:
         if (Le16(gen) == kGenInstrument) plays = true;
       }
       if (!plays || low > high) continue;
-      if (span.high < span.low) {
-        span = {low, high};
-      } else {
-        span.low = std::min(span.low, low);
-        span.high = std::max(span.high, high);
-      }
+      span.Add(low);
+      span.Add(high);
     }
   }
   return spans;

@@ -1,6 +1,7 @@
 #include "tools/byte_order.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace kdzdata {
@@ -25,6 +26,17 @@ bool WriteWholeFile(const std::string_view path, const Bytes& data) {
   bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
   ok = (std::fclose(f) == 0) && ok;
   return ok;
+}
+
+bool ReplaceWholeFile(const std::string& path, const Bytes& data) {
+  const std::string aside = path + ".part";
+  std::error_code ec;
+  if (WriteWholeFile(aside, data)) {
+    std::filesystem::rename(aside, path, ec);
+    if (!ec) return true;
+  }
+  std::filesystem::remove(aside, ec);
+  return false;
 }
 
 }  // namespace kdzdata

@@ -38,13 +38,8 @@ bool ReadText(const std::string& path, std::string& out) {
 }
 
 bool Write(const std::string& folder, const char* name, const Bytes& data, std::string& why) {
-  std::string path = folder + "/" + name;
-  // write beside, then move, so that a failed build never leaves half a file
-  std::string temp = path + ".part";
-  if (!WriteWholeFile(temp, data)) return why = "cannot write " + temp, false;
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  if (ec) return why = "cannot move " + temp + " to " + path, false;
+  const std::string path = folder + "/" + name;
+  if (!ReplaceWholeFile(path, data)) return why = "cannot write " + path, false;
   return true;
 }
 

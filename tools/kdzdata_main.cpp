@@ -15,6 +15,13 @@
 
 namespace {
 
+// A command's input file, whole; says so when it cannot be read.
+bool ReadInput(const char* path, kdzdata::Bytes& out) {
+  if (kdzdata::ReadWholeFile(path, out)) return true;
+  std::fprintf(stderr, "kdzdata: cannot read %s\n", path);
+  return false;
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage:\n"
@@ -131,20 +138,13 @@ int main(int argc, char** argv) {
   }
   if (cmd == "music-font" && argc == 4) {
     Bytes font;
-    if (!ReadWholeFile(argv[2], font)) {
-      std::fprintf(stderr, "kdzdata: cannot read %s\n", argv[2]);
-      return 1;
-    }
+    if (!ReadInput(argv[2], font)) return 1;
     auto cut = kdzsound::CutSoundFont(font, kdzsound::PresetsPlayedBy(kdzsound::MakeAllSongs()), &why);
     if (!cut) {
       std::fprintf(stderr, "kdzdata music-font: %s: %s\n", argv[2], why.c_str());
       return 1;
     }
-    // Written aside and moved in whole: the synthesizer never finds half a font.
-    const std::string out = argv[3], aside = out + ".part";
-    std::error_code ec;
-    if (!WriteWholeFile(aside, *cut) || (std::filesystem::rename(aside, out, ec), ec)) {
-      std::filesystem::remove(aside, ec);
+    if (!ReplaceWholeFile(argv[3], *cut)) {
       std::fprintf(stderr, "kdzdata: cannot write %s\n", argv[3]);
       return 1;
     }
@@ -152,10 +152,7 @@ int main(int argc, char** argv) {
   }
   if (cmd == "records" && argc == 3) {
     Bytes data;
-    if (!ReadWholeFile(argv[2], data)) {
-      std::fprintf(stderr, "kdzdata: cannot read %s\n", argv[2]);
-      return 1;
-    }
+    if (!ReadInput(argv[2], data)) return 1;
     Problems problems;
     CheckRecordsFile(data, problems);
     if (!problems.empty()) {

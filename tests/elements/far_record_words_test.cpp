@@ -127,6 +127,9 @@ class FarRecordWordsTest : public PlayTest {
   // and action the records reach in that time runs with their words.
   void Play(const TestScreen& screen) {
     Load(screen);
+    PlayTwoAttempts();
+  }
+  void PlayTwoAttempts() {
     Frames(300);
     NewAttempt();
     Frames(300);
@@ -165,9 +168,7 @@ TEST_F(FarRecordWordsTest, PoolAndDoorRecordsWithAnyCountOrDelay) {
   int32_t released = 0;
   for (int32_t i = 0; i < gunkPool->count; ++i) released += (*gunkPool)[i]->ready == 0;
   EXPECT_EQ(released, 1);
-  Frames(300);
-  NewAttempt();
-  Frames(300);
+  PlayTwoAttempts();
 }
 
 TEST_F(FarRecordWordsTest, TransportRecordsAtTheEndsOfTheRange) {

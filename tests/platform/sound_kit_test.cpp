@@ -2,7 +2,6 @@
 // priorities, levels, songs moved only by ticks, and the register interface.
 #include "platform/sound_kit.h"
 
-#include <fluidsynth.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,6 +18,7 @@
 #include "platform/machine.h"
 #include "platform/sound_kit_midi.h"
 #include "platform/sound_kit_synth.h"
+#include "tests/fixtures/font_synth.h"
 #include "platform/sound_kit_wave.h"
 #include "tests/fixtures/sound_kit_images.h"
 
@@ -653,26 +653,14 @@ TEST(SoundKitSynthTest, ASongSoundsThroughTheSoundFontOnlyWhenTicked) {
   pc::StopMachine();
 }
 
-// Half a second of `events` through FluidSynth with the whole host font and
-// the kit's settings: what the kit's synthesizer should play for them.
+// Half a second of `events` through the whole host font with the kit's
+// settings: what the kit's synthesizer should play for them (left channel).
 std::vector<float> ThroughTheWholeFont(int rate, const std::vector<std::array<uint8_t, 3>>& events) {
-  fluid_settings_t* settings = new_fluid_settings();
-  fluid_settings_setnum(settings, "synth.sample-rate", double(rate));
-  fluid_settings_setint(settings, "synth.polyphony", 64);
-  fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
-  fluid_settings_setnum(settings, "synth.gain", 0.5);
-  fluid_synth_t* synth = new_fluid_synth(settings);
-  std::vector<float> left(size_t(rate) / 2), right(size_t(rate) / 2);
-  if (fluid_synth_sfload(synth, KDZ_SOUNDFONT, 1) != FLUID_FAILED) {
-    for (const auto& e : events) {
-      if ((e[0] & 0xF0) == 0xC0) fluid_synth_program_change(synth, e[0] & 0x0F, e[1]);
-      if ((e[0] & 0xF0) == 0x90) fluid_synth_noteon(synth, e[0] & 0x0F, e[1], e[2]);
-    }
-    float* out[2] = {left.data(), right.data()};
-    fluid_synth_process(synth, int(left.size()), 2, out, 2, out);
-  }
-  delete_fluid_synth(synth);
-  delete_fluid_settings(settings);
+  fixtures::FontSynth synth(KDZ_SOUNDFONT, rate);
+  std::vector<float> both, left;
+  for (const auto& e : events) synth.Event(e[0], e[1], e[2]);
+  synth.Render(size_t(rate) / 2, both);
+  for (size_t i = 0; i < both.size(); i += 2) left.push_back(both[i]);
   return left;
 }
 

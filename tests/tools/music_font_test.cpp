@@ -2,7 +2,6 @@
 // songs sound through it exactly as through the whole font, it holds no key
 // beyond the spans the synthesizer reads back, and a font that does not
 // hold together is refused.
-#include <fluidsynth.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <memory>
 
 #include "platform/sound_font_keys.h"
+#include "tests/fixtures/font_synth.h"
 #include "platform/sound_kit_midi.h"
 #include "tools/sound/song_book.h"
 #include "tools/sound/sound_font_cut.h"
@@ -22,55 +22,8 @@ namespace {
 
 constexpr int kRate = 22050;
 
-// A FluidSynth with the kit's settings and one font, deleted with it.
-class Synth {
- public:
-  explicit Synth(const std::string& font) {
-    fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
-    fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
-    settings_ = new_fluid_settings();
-    fluid_settings_setnum(settings_, "synth.sample-rate", kRate);
-    fluid_settings_setint(settings_, "synth.polyphony", 64);
-    fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
-    synth_ = new_fluid_synth(settings_);
-    loaded_ = fluid_synth_sfload(synth_, font.c_str(), 1) != FLUID_FAILED;
-  }
-  ~Synth() {
-    delete_fluid_synth(synth_);
-    delete_fluid_settings(settings_);
-  }
-  bool Loaded() const { return loaded_; }
-
-  void Event(uint8_t status, uint8_t d1, uint8_t d2) {
-    const int ch = status & 0x0F;
-    switch (status & 0xF0) {
-      case 0x80: fluid_synth_noteoff(synth_, ch, d1); break;
-      case 0x90: fluid_synth_noteon(synth_, ch, d1, d2); break;
-      case 0xB0: fluid_synth_cc(synth_, ch, d1, d2); break;
-      case 0xC0: fluid_synth_program_change(synth_, ch, d1); break;
-      case 0xE0: fluid_synth_pitch_bend(synth_, ch, d1 | (d2 << 7)); break;
-      default: break;
-    }
-  }
-  // Appends `frames` frames, left and right interleaved.
-  void Render(size_t frames, std::vector<float>& out) {
-    std::vector<float> left(frames), right(frames);
-    float* both[2] = {left.data(), right.data()};
-    fluid_synth_process(synth_, int(frames), 2, both, 2, both);
-    for (size_t i = 0; i < frames; ++i) {
-      out.push_back(left[i]);
-      out.push_back(right[i]);
-    }
-  }
-
- private:
-  fluid_settings_t* settings_ = nullptr;
-  fluid_synth_t* synth_ = nullptr;
-  bool loaded_ = false;
-};
-
 // Up to `seconds` of a song through a synthesizer, events at their frames.
-std::vector<float> Play(Synth& synth, const pc::SoundKitSong& song, double seconds) {
+std::vector<float> Play(fixtures::FontSynth& synth, const pc::SoundKitSong& song, double seconds) {
   std::vector<float> out;
   size_t done = 0;
   const size_t last = size_t(seconds * kRate);
@@ -126,7 +79,7 @@ TEST_F(MusicFontTest, EverySongSoundsThroughItExactlyAsThroughTheWholeFont) {
     if (!kdzsound::SongIsPlayed(int(n))) continue;
     pc::SoundKitSong song;
     ASSERT_TRUE(pc::ParseSoundKitSong(songs_[n].data(), songs_[n].size(), song));
-    Synth whole(KDZ_SOUNDFONT), music(path_);
+    fixtures::FontSynth whole(KDZ_SOUNDFONT, kRate), music(path_, kRate);
     ASSERT_TRUE(whole.Loaded() && music.Loaded());
     const std::vector<float> a = Play(whole, song, 12), b = Play(music, song, 12);
     ASSERT_EQ(a.size(), b.size());
@@ -157,7 +110,7 @@ TEST_F(MusicFontTest, ItHoldsThePlayedPresetsWithTheirKeySpansAndNothingBeyond) 
   ASSERT_LT(drums.high, 81);
   pc::SoundKitSong triangle;
   triangle.events = {{0, 0x99, 81, 120}};
-  Synth whole(KDZ_SOUNDFONT), music(path_);
+  fixtures::FontSynth whole(KDZ_SOUNDFONT, kRate), music(path_, kRate);
   EXPECT_TRUE(Loud(Play(whole, triangle, 0.5)));
   EXPECT_FALSE(Loud(Play(music, triangle, 0.5)));
 }

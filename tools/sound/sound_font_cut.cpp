@@ -52,29 +52,7 @@ constexpr uint16_t kGenInstrument = 41, kGenSampleId = 53, kGenKeyRange = 43;
 // Zero points after each sample, as the format asks for the interpolator.
 constexpr uint32_t kSamplePad = 46;
 
-struct Chunk {
-  const uint8_t* data = nullptr;
-  uint32_t size = 0;
-};
-
-// The chunks of one RIFF list body, by id (the first of each id).
-std::map<std::string, Chunk> ChunksOf(const uint8_t* p, size_t size, bool& ok) {
-  std::map<std::string, Chunk> out;
-  size_t pos = 0;
-  ok = true;
-  while (pos + 8 <= size) {
-    const uint32_t len = GetLe32(p + pos + 4);
-    if (pos + 8 + uint64_t(len) > size) {
-      ok = false;
-      return out;
-    }
-    std::string id(reinterpret_cast<const char*>(p + pos), 4);
-    if (id == "LIST" && len >= 4) id = "LIST " + std::string(reinterpret_cast<const char*>(p + pos + 8), 4);
-    out.emplace(id, Chunk{p + pos + 8, len});
-    pos += 8 + len + (len & 1);
-  }
-  return out;
-}
+using Chunk = pc::RiffChunk;
 
 struct Font {
   Chunk info, smpl, sm24;
@@ -91,17 +69,17 @@ bool ReadFont(const Bytes& f, Font& font, std::string* why) {
     return Fail(why, "no SoundFont 2 head");
   const uint64_t riffEnd = std::min<uint64_t>(uint64_t(GetLe32(&f[4])) + 8, f.size());
   if (riffEnd < 12) return Fail(why, "RIFF size shorter than its head");
-  bool ok = false;
-  auto top = ChunksOf(f.data() + 12, size_t(riffEnd - 12), ok);
-  if (!ok) return Fail(why, "a chunk passes the end of the file");
+  std::map<std::string, Chunk> top, sdta, pdta;
+  if (!pc::ReadRiffChunks(f.data() + 12, size_t(riffEnd - 12), top))
+    return Fail(why, "a chunk passes the end of the file");
   if (!top.count("LIST INFO") || !top.count("LIST sdta") || !top.count("LIST pdta"))
     return Fail(why, "INFO, sdta or pdta list missing");
   font.info = top["LIST INFO"];
   const Chunk sdtaList = top["LIST sdta"], pdtaList = top["LIST pdta"];
-  auto sdta = ChunksOf(sdtaList.data + 4, sdtaList.size - 4, ok);
-  if (!ok) return Fail(why, "a sample chunk passes its list");
-  auto pdta = ChunksOf(pdtaList.data + 4, pdtaList.size - 4, ok);
-  if (!ok) return Fail(why, "a preset data chunk passes its list");
+  if (!pc::ReadRiffChunks(sdtaList.data + 4, sdtaList.size - 4, sdta))
+    return Fail(why, "a sample chunk passes its list");
+  if (!pc::ReadRiffChunks(pdtaList.data + 4, pdtaList.size - 4, pdta))
+    return Fail(why, "a preset data chunk passes its list");
   if (!sdta.count("smpl")) return Fail(why, "no sample data");
   font.smpl = sdta["smpl"];
   if (sdta.count("sm24")) font.sm24 = sdta["sm24"];
@@ -178,7 +156,6 @@ bool ZonesOf(const Chunk& headers, size_t record, size_t bagAt, size_t i, const 
 }
 
 KeySpan Overlap(const KeySpan& a, const KeySpan& b) { return {std::max(a.low, b.low), std::min(a.high, b.high)}; }
-bool Empty(const KeySpan& k) { return k.high < k.low; }
 
 // One level of the preset data written out: bags, modulators, generators.
 struct Level {
@@ -245,7 +222,7 @@ std::optional<Bytes> CutSoundFont(const Bytes& f, const std::map<PresetKey, KeyS
       }
       if (instrument->second >= instruments) return broken("a preset names an instrument the font lacks");
       const KeySpan keys = Overlap(zone.Keys(), wanted->second);
-      if (Empty(keys)) continue;
+      if (keys.Empty()) continue;
       const uint16_t range = uint16_t(keys.low | keys.high << 8);
       if (auto* at = zone.Find(kGenKeyRange))
         at->second = range;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sound_font_keys.h"
 #include "tools/byte_order.h"
 
 namespace kdzsound {
@@ -20,16 +21,9 @@ struct PresetKey {
   auto operator<=>(const PresetKey&) const = default;
 };
 
-// The keys a preset is struck with: lowest to highest (empty when high is
-// below low: selected, never struck).
-struct KeySpan {
-  int low = 128;
-  int high = -1;
-  void Add(int key) {
-    low = key < low ? key : low;
-    high = key > high ? key : high;
-  }
-};
+// The keys a preset is struck with, lowest to highest (empty: selected,
+// never struck); the synthesizer reads the same spans back from the cut.
+using KeySpan = pc::SoundFontKeySpan;
 
 // What a set of Standard MIDI Files plays: each preset a program change
 // selects, with the bank its channel's bank select names at that point (the
