@@ -1,15 +1,18 @@
 // The data tool's readers of every archive kind: the first input byte picks
 // the kind (its value modulo the number of kinds), the rest is the file. Each is listed, validated and, for the
 // picture, screen and frame archives, drawn into a look-at PNG, as
-// `kdzdata list|validate|sheet|preview|frames` do with a file handed to them.
+// `kdzdata list|validate|sheet|preview|frames` do with a file handed to them;
+// every screen of a screen archive that validates is laid out by the game.
 #include <filesystem>
 #include <string>
 
 #include "fuzz/fuzz_target.h"
+#include "game/screen_archive.h"
 #include "tools/archive_commands.h"
 #include "tools/data_set_builder.h"
 #include "tools/data_set_rules.h"
 #include "tools/game_tables.h"
+#include "tools/pud_directory.h"
 #include "tools/sound_files.h"
 
 namespace fuzz {
@@ -25,6 +28,22 @@ Bytes Tagged(Kind kind, const Bytes& file) {
   Bytes out{uint8_t(kind)};
   out.insert(out.end(), file.begin(), file.end());
   return out;
+}
+
+// Whether the game's own reader and loader lay out every screen of the
+// archive's directory.
+bool GameLaysOutEveryScreen(const Bytes& archive) {
+  const auto directory = kdzdata::ReadPudDirectory(archive, 0, nullptr);
+  FILE* stream = ReadStream(archive.data(), archive.size());
+  bool all = directory.has_value() && stream != nullptr;
+  for (size_t n = 0; all && n < directory->size(); ++n) {
+    ScreenBlock block;
+    ScreenLayout layout;
+    all = ReadScreenBlock(stream, int32_t(n), block) == ScreenDataError::kNone &&
+          LayOutScreenBlock(block.Words(), block.WordCount(), layout) == ScreenDataError::kNone;
+  }
+  if (stream != nullptr) std::fclose(stream);
+  return all;
 }
 
 }  // namespace
@@ -85,6 +104,8 @@ void Run(const uint8_t* data, size_t size) {
       PutFile("scrndata.pud", file);
       kdzdata::ListArchive("scrndata.pud", out, why);
       kdzdata::CheckScreenArchive(file, problems);
+      // What the validator passes, the game loads.
+      if (problems.empty()) FUZZ_EXPECT(GameLaysOutEveryScreen(file));
       // The preview reads the whole picture archive: only the inputs whose
       // first byte is 128 or more draw one, the others stay fast.
       if (data[0] >= 128) kdzdata::WriteScreenPreview(".", 49, "preview.png", why);

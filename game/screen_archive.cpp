@@ -132,7 +132,7 @@ ScreenDataError LayOutScreenBlock(const int32_t* words, size_t count, ScreenLayo
       at += kScreenRecordWords + size_t(n);
     }
     nextSlot += placed.span;
-    if (nextSlot >= kMaxScreenSlots) return ScreenDataError::kRead;
+    if (!ScreenSlotCountUsable(nextSlot)) return ScreenDataError::kRead;
     layout.records.push_back(placed);
   }
   if (entrance && layout.heroineRecords == 0) return ScreenDataError::kRead;
@@ -142,7 +142,7 @@ ScreenDataError LayOutScreenBlock(const int32_t* words, size_t count, ScreenLayo
     nextSlot += GunkPoolSize;
   }
   layout.slotsNeeded = int32_t(nextSlot);
-  if (words[0] < nextSlot || words[0] >= kMaxScreenSlots) return ScreenDataError::kRead;
+  if (words[0] < nextSlot || !ScreenSlotCountUsable(words[0])) return ScreenDataError::kRead;
   return ScreenDataError::kNone;
 }
 

@@ -34,6 +34,11 @@ constexpr int32_t GunkPoolSize = 40;
 // Actor slots stay below the "no heroine" slot number so that no actor can
 // ever be taken for the missing heroine.
 constexpr int32_t kMaxScreenSlots = 20000;
+
+// Whether a screen may take this many actor slots (its slot count, and the
+// slots its records and creature pool are given).
+constexpr bool ScreenSlotCountUsable(int64_t slots) { return slots >= 0 && slots < kMaxScreenSlots; }
+
 constexpr int32_t kLastAnimationId = 337;
 
 // The positions a record may give, x and y alike (words 1 and 2, and every
@@ -119,10 +124,11 @@ ScreenDataError ReadScreenBlock(FILE* file, int32_t screen, ScreenBlock& block);
 // block, an id is unknown or its element is not built, a record's parameter
 // count differs from its type's, a creature pad's pool cannot be built, an
 // elevator record cannot hold together (ElevatorRecordProblem), a heroine's entrance has
-// no heroine, or the slot count (word 0) is outside 0..kMaxScreenSlots-1 or
-// smaller than the slots given out. With `requireBuilders` false the block is
-// checked as data only (for the data tools): missing builders and a missing
-// creature pool builder are not held against it.
+// no heroine, the slots given out or the slot count (word 0) are not
+// ScreenSlotCountUsable, or the slot count is smaller than the slots given
+// out. With `requireBuilders` false the block is checked as data only (for
+// the data tools): missing builders and a missing creature pool builder are
+// not held against it.
 ScreenDataError LayOutScreenBlock(const int32_t* words, size_t count, ScreenLayout& layout,
                                   bool requireBuilders = true);
 

@@ -10,6 +10,7 @@
 
 #include "data/palettes.h"
 #include "data/text_shift.h"
+#include "game/challenge_tables.h"
 #include "game/element_record_checks.h"
 #include "game/element_type_table.h"
 #include "elements/fixtures/elevator.h"
@@ -63,10 +64,10 @@ bool BuildScreens(const std::string& folder, Bytes& archive, Problems& problems,
     blocks[screen->number] = EncodeScreenBlock(*screen);
   }
   if (blocks.empty()) return why = "no screens in " + folder, false;
-  int last = std::max(blocks.rbegin()->first, 149);
+  // An entry for every challenge record, whose numbers the sources' lie among.
   ScreenSource empty;
   empty.number = 0;
-  std::vector<Bytes> items(size_t(last) + 1, EncodeScreenBlock(empty));
+  std::vector<Bytes> items(size_t(kChallengeRecordCount), EncodeScreenBlock(empty));
   for (auto& [n, b] : blocks) items[size_t(n)] = b;
   archive = PackPudArchive(items, true);
   return true;
@@ -223,6 +224,7 @@ bool WriteScreenPreview(const std::string& gameFolder, int screen, const std::st
   };
   draw(36, 0, 0, -20);
   for (const ScreenSourceRecord& r : s->records) {
+    if (r.x == kScreenEndMarker) break;  // the game reads no further
     // The game refuses a screen placed outside this range (and the validator
     // names it); nothing of it is drawn, and the offsets added below stay
     // far from the limits of an int.

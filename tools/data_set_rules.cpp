@@ -98,7 +98,9 @@ void CheckScreen(const ScreenSource& s, Problems& out) {
   for (size_t i = 0; i < s.records.size(); ++i) {
     const ScreenSourceRecord& r = s.records[i];
     const std::string where = ScreenWhere(s, r, i);
-    if (r.x == -999) Add(out, where, "x of -999 would end the block here");
+    if (const size_t after = s.records.size() - i - 1; r.x == kScreenEndMarker)
+      Add(out, where, "x of -999 ends the block here: the game never reads this record" +
+                          (after > 0 ? " or the " + std::to_string(after) + " after it" : std::string()));
     for (const auto& [axis, value] : {std::pair{"x", r.x}, std::pair{"y", r.y}}) {
       if (!ScreenPositionUsable(value))
         Add(out, where, std::string(axis) + " " + std::to_string(value) + " outside " +
@@ -208,9 +210,12 @@ void CheckScreen(const ScreenSource& s, Problems& out) {
     if (r.id == kTypePelaEnt && heroine != nullptr)
       if (std::string why = EntranceWalkProblem(*heroine, r); !why.empty()) Add(out, where, why);
   }
-  int32_t needed = ScreenSlotsNeeded(s);
+  const int32_t needed = ScreenSlotsNeeded(s);
   if (s.slotCount && *s.slotCount != needed)
     Add(out, head, "slot count " + std::to_string(*s.slotCount) + " but the loader places " + std::to_string(needed));
+  if (const int32_t slots = std::max(needed, s.slotCount.value_or(needed)); !ScreenSlotCountUsable(slots))
+    Add(out, head, std::to_string(slots) + " slots: the game's loader refuses a screen of " +
+                       std::to_string(kMaxScreenSlots) + " slots or more");
   if (s.number != kInterludeScreenNumber) {
     for (const PlayedChallenge& c : PlayedChallenges()) {
       if (c.screen != s.number) continue;

@@ -3,13 +3,14 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "game/challenge_tables.h"
 #include "game/element_type_table.h"
 #include "game/screen_archive.h"
 
 namespace kdzdata {
 namespace {
 
-constexpr int32_t kEndMarker = -999;
+constexpr const char* kEndMarkerAsX = "x of -999 is the record block's end marker and cannot be stored";
 
 bool ParseInt(const std::string& s, int32_t& v) {
   if (s.empty()) return false;
@@ -50,6 +51,11 @@ std::optional<ScreenSource> ParseScreenSource(const std::string& text, std::stri
     if (key == "screen" || key == "goal" || key == "slots") {
       int32_t v;
       if (w.size() != 2 || !ParseInt(w[1], v)) return fail(key + " needs one number");
+      // The number is a challenge record's, and the archive holds an entry
+      // for every number up to it.
+      if (key == "screen" && (v < 0 || v >= kChallengeRecordCount))
+        return fail("screen " + w[1] + " outside 0.." + std::to_string(kChallengeRecordCount - 1) +
+                    ", the game's challenge records");
       if (key == "screen") screen.number = v;
       if (key == "goal") screen.goal = v;
       if (key == "slots") screen.slotCount = v;
@@ -58,6 +64,7 @@ std::optional<ScreenSource> ParseScreenSource(const std::string& text, std::stri
       r.line = lineNo;
       if (w.size() < 4 || !ParseInt(w[1], r.id) || !ParseInt(w[2], r.x) || !ParseInt(w[3], r.y))
         return fail("scenery needs <animation> <x> <y>");
+      if (r.x == kScreenEndMarker) return fail(kEndMarkerAsX);
       for (size_t i = 4; i < w.size(); i += 2) {
         int32_t v;
         if (i + 1 >= w.size() || !ParseInt(w[i + 1], v)) return fail("option " + w[i] + " needs a number");
@@ -79,6 +86,7 @@ std::optional<ScreenSource> ParseScreenSource(const std::string& text, std::stri
       if (r.id == 0) return fail("unknown element type " + w[1]);
       if (!ParseInt(w[2], r.x) || !ParseInt(w[3], r.y) || !ParseInt(w[4], r.frameOrLayer))
         return fail("object position and layer must be numbers");
+      if (r.x == kScreenEndMarker) return fail(kEndMarkerAsX);
       for (size_t i = 5; i < w.size(); ++i) {
         int32_t v;
         if (!ParseInt(w[i], v)) return fail("parameter word " + w[i] + " is not a number");
@@ -142,13 +150,19 @@ Bytes EncodeScreenBlock(const ScreenSource& screen) {
     if (r.object)
       for (int32_t p : r.params) PutLe32(out, uint32_t(p));
   }
-  for (int32_t v : {0, kEndMarker, 0, 0, 0, 0, 0}) PutLe32(out, uint32_t(v));
+  for (int32_t v : {0, kScreenEndMarker, 0, 0, 0, 0, 0}) PutLe32(out, uint32_t(v));
   return out;
 }
 
 std::optional<ScreenSource> DecodeScreenBlock(const Bytes& block, int32_t number, std::string* why) {
+  // The word of the end record that the game stops at, when the block goes
+  // on past it.
+  size_t cutAt = 0;
   auto fail = [&](const std::string& msg) -> std::optional<ScreenSource> {
-    if (why) *why = msg;
+    if (why)
+      *why = cutAt == 0 ? msg
+                        : "the block goes on past its end record at word " + std::to_string(cutAt) +
+                              ", but not in records: " + msg;
     return std::nullopt;
   };
   if (block.size() % 4 != 0) return fail("block length " + std::to_string(block.size()) + " is not whole words");
@@ -161,7 +175,14 @@ std::optional<ScreenSource> DecodeScreenBlock(const Bytes& block, int32_t number
   size_t pos = 1;
   for (;;) {
     if (pos + 1 >= n) return fail("block ends without an end record (word " + std::to_string(pos) + ")");
-    if (word(pos + 1) == kEndMarker) break;
+    // The game stops at the first record whose x is the end marker. Where
+    // the block holds more than that end record, what follows is records
+    // the game never reads: they are read on, the marker's own among them,
+    // so that the validator names them and unpack keeps them.
+    if (word(pos + 1) == kScreenEndMarker) {
+      if (n - pos <= size_t(kScreenRecordWords)) break;
+      if (cutAt == 0) cutAt = pos;
+    }
     if (pos + 7 > n) return fail("record at word " + std::to_string(pos) + " passes the end of the block");
     ScreenSourceRecord r;
     r.word0 = word(pos);

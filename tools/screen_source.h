@@ -1,13 +1,14 @@
 // Our text form of a screen, and its block in the screen archive.
 //
 //   # comment
-//   screen 49                 the screen number (its directory entry)
+//   screen 49                 the screen number (its directory entry), 0..149
 //   goal 4                    optional: the goal it is built for (checked, not stored)
 //   slots 80                  optional: word 0 as given (default: what the loader places)
 //   scenery <anim> <x> <y> [frame <f>] [rank <r>]
 //   object <TYPE> <x> <y> <layer> [parameter words...]
 //
-// TYPE is an element type name ("PELA", "WALL", ...) or its id.
+// TYPE is an element type name ("PELA", "WALL", ...) or its id. An x of -999
+// is refused: it is the end marker of the record block.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -48,8 +49,11 @@ int32_t ScreenSlotsNeeded(const ScreenSource& screen);
 // Little-endian words: slot count (given or computed), the records, a full
 // seven-word end record (so that at least 20 bytes always follow the offset).
 Bytes EncodeScreenBlock(const ScreenSource& screen);
-// Walks a block back into records; fails when it does not end inside the
-// block or a count runs past it.
+// Walks a block back into records as the game does, up to the first record
+// whose x is the end marker; where the block goes on past that end record,
+// the records after it (the marker's own first) are read too. Fails when the
+// block does not end inside itself, a count runs past it, or what follows an
+// end record is not records.
 std::optional<ScreenSource> DecodeScreenBlock(const Bytes& block, int32_t number, std::string* why);
 
 }  // namespace kdzdata

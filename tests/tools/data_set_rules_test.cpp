@@ -113,7 +113,6 @@ TEST(ScreenRules, EachBrokenScreenIsFound) {
       {"start frame", "screen 5\nscenery 29 0 0 frame 10\n", "start frame 10"},
       {"scenery rank", "screen 5\nscenery 46 0 0 rank 12\n", "display rank 12"},
       {"layer", "screen 5\nobject WALL 0 0 11\n", "layer 11"},
-      {"end marker as x", "screen 5\nobject WALL -999 0 3\n", "-999"},
       {"x near the 32-bit limit", "screen 5\nobject WALL 2147483640 0 3\n", "x 2147483640 outside -320..640"},
       {"y below the range", "screen 5\nscenery 46 0 -321\n", "y -321 outside"},
       {"entrance without heroine", "screen 5\nobject PELA_ENT 0 0 5\n", "PELA_ENT"},

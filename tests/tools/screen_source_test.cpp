@@ -1,6 +1,8 @@
 // Our screen text form and its blocks.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "game/element_type_table.h"
 #include "tools/game_tables.h"
 #include "tools/screen_source.h"
@@ -85,6 +87,10 @@ TEST(ScreenSource, DamagedBlocksAreRefused) {
   EXPECT_FALSE(DecodeScreenBlock(longCount, 3, &why));
   EXPECT_NE(why.find("runs past"), std::string::npos) << why;
   EXPECT_FALSE(DecodeScreenBlock(Bytes{1, 2, 3}, 3, &why));
+  Bytes trailing = b;
+  PutLe32(trailing, 0);  // a word after the end record, which no record can hold
+  EXPECT_FALSE(DecodeScreenBlock(trailing, 3, &why));
+  EXPECT_NE(why.find("goes on past its end record at word 10"), std::string::npos) << why;
 }
 
 TEST(ScreenSource, SourceErrorsNameTheirLine) {
@@ -93,4 +99,15 @@ TEST(ScreenSource, SourceErrorsNameTheirLine) {
   EXPECT_NE(why.find("line 2"), std::string::npos) << why;
   EXPECT_FALSE(ParseScreenSource("scenery 1 2 3\n", &why));
   EXPECT_FALSE(ParseScreenSource("screen 4\nscenery 1 2 3 frame\n", &why));
+  // what no archive entry holds: a number past the challenge records, the
+  // end marker as a position
+  const std::pair<const char*, const char*> unstorable[] = {
+      {"screen -1\n", "line 1: screen -1 outside 0..149"},
+      {"screen 150\n", "line 1: screen 150 outside 0..149"},
+      {"screen 4\n\nscenery 1 -999 3\n", "line 3: x of -999"},
+      {"screen 4\nobject WALL 0 0 3\nobject WALL -999 0 3\n", "line 3: x of -999"}};
+  for (auto [text, refusal] : unstorable) {
+    EXPECT_FALSE(ParseScreenSource(text, &why)) << text;
+    EXPECT_NE(why.find(refusal), std::string::npos) << text << why;
+  }
 }
