@@ -61,13 +61,17 @@ void UseSaveCalls(const SaveCalls* replacement) { calls = replacement != nullptr
 SaveResult SaveWholeFile(const std::string& path, const void* data, size_t size, SaveMode mode) {
   std::string target = path;
   struct stat old;
-  const bool replacing = mode == SaveMode::Replace && ::stat(path.c_str(), &old) == 0;
+  const bool replacing = mode == SaveMode::Replace && ::lstat(path.c_str(), &old) == 0;
   if (replacing) {
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-      target = real;
-      std::free(real);
+    // Through a link to the file it names; a broken link is kept, as a
+    // write through it would fail.
+    char* real = ::realpath(path.c_str(), nullptr);
+    const bool named = real != nullptr;
+    if (named) target = real;
+    std::free(real);
+    if (!named || ::stat(target.c_str(), &old) != 0 || ::access(target.c_str(), W_OK) != 0) {
+      return SaveResult::NotOpened;
     }
-    if (::access(target.c_str(), W_OK) != 0) return SaveResult::NotOpened;
   }
   const std::string beside = target + ".part";
   const int fd = calls->open(beside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);

@@ -24,8 +24,8 @@ enum class SaveMode {
 };
 
 // A link is followed: the file it names gets the new contents, with that
-// file's permissions. A file that could not be written in place is not
-// replaced either.
+// file's permissions. A file that could not be written in place (write-
+// protected, or a broken link) is not replaced either.
 SaveResult SaveWholeFile(const std::string& path, const void* data, size_t size, SaveMode mode = SaveMode::Replace);
 
 // The host calls a save makes, in one table so that tests can fail any step.

@@ -107,11 +107,12 @@ TEST_F(FileSaveTest, ASaveReplacesTheFileWithItsPermissionsAndFollowsALink) {
   EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
-TEST_F(FileSaveTest, ACreationNeverTakesANameThatIsTaken) {
+TEST_F(FileSaveTest, ANameThatIsTakenIsNeverCreatedAndABrokenLinkNeverReplaced) {
   EXPECT_EQ(Save("new", "made", SaveMode::Create), SaveResult::Saved);
   EXPECT_EQ(Save("new", "again", SaveMode::Create), SaveResult::NotPlaced);
   fs::create_symlink("nowhere/file", dir_ / "broken");
   EXPECT_EQ(Save("broken", "made", SaveMode::Create), SaveResult::NotPlaced);
+  EXPECT_EQ(Save("broken", "made"), SaveResult::NotOpened);
   EXPECT_EQ(Folder(), (std::map<std::string, std::string>{{"new", "made"}, {"broken", "-> nowhere/file"}}));
 }
 
