@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/dos_file.h"
 
@@ -86,12 +87,10 @@ bool ReadValues(FILE* file, ControlsValues& r) {
   return true;
 }
 
+// Saved whole: a file that cannot be written (a full disk, write-protected)
+// keeps the player's settings as they were.
 bool WriteDefaults() {
-  FILE* file = pc::DosOpen(ControlsFile, "w");
-  if (file == nullptr) return false;
-  std::fputs(ControlsDefaultLine, file);
-  std::fclose(file);
-  return true;
+  return pc::DosSave(ControlsFile, ControlsDefaultLine, std::strlen(ControlsDefaultLine)) == pc::SaveResult::Saved;
 }
 
 }  // namespace

@@ -2,10 +2,23 @@
 // indexes a table or the key states with comes out inside its range.
 #include "engine/controls_file.h"
 #include "fuzz/fuzz_target.h"
+#include "platform/file_save.h"
 
 namespace fuzz {
 
-void SetUp() {}
+namespace {
+
+int NoFlush(int) { return 0; }
+
+}  // namespace
+
+// A damaged file is saved anew with the default line for every input: not
+// flushed to the disk, which would only slow the run down.
+void SetUp() {
+  static pc::SaveCalls calls = pc::HostSaveCalls();
+  calls.fsync = NoFlush;
+  pc::UseSaveCalls(&calls);
+}
 
 void WriteSeeds(SeedWriter& seeds) {
   // The file is written by the game itself, not shipped: its default line

@@ -110,27 +110,49 @@ void ReportCreateError(const char* message) {
 
 bool ValidSlot(int32_t slot) { return slot >= 0 && slot < kPlayerSlots; }
 
+// Fresh records in the slots from `from` on: all of them for a new file, or
+// those a file cut short does not hold whole (reading them gives fresh ones
+// too).
+void EncodeFreshSlots(uint8_t* bytes, int32_t from) {
+  for (int32_t slot = from; slot < kPlayerSlots; ++slot) {
+    EncodePlayerRecord(FreshPlayerRecord(), bytes + slot * kPlayerRecordBytes);
+  }
+}
+
+// A slot is written as the whole file saved anew with that slot changed, so
+// that no slot is ever torn, and a file cut short comes out whole: the slots
+// it holds kept byte for byte, the missing ones fresh.
 int32_t WriteSlot(int32_t slot, const PlayerRecord& record) {
   if (!ValidSlot(slot)) {
     ReportWriteError("Unable to write player record!");
     return 1;
   }
-  uint8_t bytes[kPlayerRecordBytes];
-  EncodePlayerRecord(record, bytes);
-  FILE* file = pc::DosOpen(PlayerFileName, "rb+");
+  uint8_t bytes[kPlayerFileBytes];
+  FILE* file = pc::DosOpen(PlayerFileName, "rb");
   if (file == nullptr) {
     ReportWriteError("Unable to open player file!");
     return 1;
   }
-  bool ok = std::fseek(file, long(slot) * kPlayerRecordBytes, SEEK_SET) == 0 &&
-            std::fwrite(bytes, kPlayerRecordBytes, 1, file) == 1;
-  if (std::fclose(file) != 0) ok = false;
-  if (!ok) {
+  const size_t held = std::fread(bytes, 1, sizeof bytes, file);
+  const bool read = std::ferror(file) == 0;
+  std::fclose(file);
+  if (!read) {
     ReportWriteError("Unable to write player record!");
     return 1;
   }
-  writeFailureShown = false;
-  return 0;
+  EncodeFreshSlots(bytes, int32_t(held / kPlayerRecordBytes));
+  EncodePlayerRecord(record, bytes + slot * kPlayerRecordBytes);
+  switch (pc::DosSave(PlayerFileName, bytes, sizeof bytes)) {
+    case pc::SaveResult::Saved:
+      writeFailureShown = false;
+      return 0;
+    case pc::SaveResult::NotOpened:
+      ReportWriteError("Unable to open player file!");
+      return 1;
+    default:
+      ReportWriteError("Unable to write player record!");
+      return 1;
+  }
 }
 
 }  // namespace
@@ -202,25 +224,20 @@ bool PlayerFileExists() {
 }
 
 int32_t CreatePlayerFile() {
-  // "x": the file is made only where none exists, so a file that merely
-  // could not be opened is never emptied.
-  FILE* file = pc::DosOpen(PlayerFileName, "wbx");
-  if (file == nullptr) {
-    ReportCreateError("Unable to create player file!");
-    return 1;
+  // Made only where no file has the name, so that a file that merely could
+  // not be opened is never emptied.
+  uint8_t bytes[kPlayerFileBytes];
+  EncodeFreshSlots(bytes, 0);
+  switch (pc::DosSave(PlayerFileName, bytes, sizeof bytes, pc::SaveMode::Create)) {
+    case pc::SaveResult::Saved:
+      return 0;
+    case pc::SaveResult::NotWritten:
+      ReportCreateError("Unable to write player file!");
+      return 1;
+    default:
+      ReportCreateError("Unable to create player file!");
+      return 1;
   }
-  uint8_t bytes[kPlayerRecordBytes];
-  EncodePlayerRecord(FreshPlayerRecord(), bytes);
-  bool ok = true;
-  for (int32_t slot = 0; slot < kPlayerSlots; ++slot) {
-    if (std::fwrite(bytes, kPlayerRecordBytes, 1, file) != 1) ok = false;
-  }
-  if (std::fclose(file) != 0) ok = false;
-  if (!ok) {
-    ReportCreateError("Unable to write player file!");
-    return 1;
-  }
-  return 0;
 }
 
 int32_t ResetPlayerRecord(int32_t slot) { return WriteSlot(slot, ResetRecordFor(CurrentPlayer.playerName)); }

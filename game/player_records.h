@@ -6,6 +6,7 @@
 
 constexpr int32_t kPlayerSlots = 9;
 constexpr int32_t kPlayerRecordBytes = 544;
+constexpr int32_t kPlayerFileBytes = kPlayerSlots * kPlayerRecordBytes;
 constexpr int32_t kPlayerNameBytes = 30;
 constexpr int32_t kPositionEntries = 100;
 constexpr int32_t kMaxTries = 99;
@@ -51,7 +52,9 @@ int32_t TriesSum(const PlayerRecord& record);
 // The four file operations: 0 when done, 1 when the file could not be
 // created, opened, read or written (reported in alert boxes on the screen;
 // play goes on). A read or write that keeps failing is reported once until
-// one works again. Creation never replaces a file that exists.
+// one works again. Creation never replaces a file that exists. Writes save
+// the whole file (a failed one leaves it as it was), and the first one that
+// works makes a file cut short whole again.
 int32_t CreatePlayerFile();
 int32_t ResetPlayerRecord(int32_t slot);
 int32_t WritePlayerRecord(int32_t slot, const PlayerRecord* record);

@@ -68,4 +68,9 @@ FILE* DosOpen(const char* dosName, const char* mode) {
   return std::fopen(HostPath(dosName).c_str(), mode);
 }
 
+SaveResult DosSave(const char* dosName, const void* data, size_t size, SaveMode mode) {
+  if (!dosName) return SaveResult::NotOpened;
+  return SaveWholeFile(HostPath(dosName), data, size, mode);
+}
+
 }  // namespace pc

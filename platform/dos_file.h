@@ -4,11 +4,15 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/file_save.h"
+
 namespace pc {
 
 // Host path for a DOS name (".\\HAHORK!.ZUP" -> "./hahork!.zup" when that exists).
 std::string HostPath(const char* dosName);
 // fopen with a DOS name.
 FILE* DosOpen(const char* dosName, const char* mode);
+// SaveWholeFile with a DOS name.
+SaveResult DosSave(const char* dosName, const void* data, size_t size, SaveMode mode = SaveMode::Replace);
 
 }  // namespace pc

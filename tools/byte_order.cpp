@@ -1,8 +1,9 @@
 #include "tools/byte_order.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
+
+#include "platform/file_save.h"
 
 namespace kdzdata {
 
@@ -29,14 +30,7 @@ bool WriteWholeFile(const std::string_view path, const Bytes& data) {
 }
 
 bool ReplaceWholeFile(const std::string& path, const Bytes& data) {
-  const std::string aside = path + ".part";
-  std::error_code ec;
-  if (WriteWholeFile(aside, data)) {
-    std::filesystem::rename(aside, path, ec);
-    if (!ec) return true;
-  }
-  std::filesystem::remove(aside, ec);
-  return false;
+  return pc::SaveWholeFile(path, data.data(), data.size()) == pc::SaveResult::Saved;
 }
 
 }  // namespace kdzdata

@@ -46,8 +46,8 @@ inline void PutAscii(Bytes& out, const char* s) {
 // Reads and writes whole files; false on any failure.
 bool ReadWholeFile(const std::string_view path, Bytes& out);
 bool WriteWholeFile(const std::string_view path, const Bytes& data);
-// Writes beside the file ("<path>.part"), then moves it in, so that a failed
-// write never leaves half a file where a whole one is looked for.
+// Saves the file whole (pc::SaveWholeFile): a failed write never leaves half
+// a file where a whole one is looked for.
 bool ReplaceWholeFile(const std::string& path, const Bytes& data);
 
 }  // namespace kdzdata

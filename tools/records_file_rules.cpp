@@ -30,6 +30,9 @@ void CheckRecordsFile(const Bytes& file, Problems& out) {
     DecodePlayerRecord(bytes, r);
     if (r.lastPosition > kLastPosition && r.lastPosition != kNeverPlayed)
       Add(out, where, "last position " + std::to_string(r.lastPosition));
+    // Every slot the game writes, fresh ones too, has the first position
+    // reached at least: a slot of zeros (no name, levels 0) is not one.
+    if (r.positionState[0] == kPositionNotReached) Add(out, where, "position 0 not reached");
     for (int32_t p = 0; p < kPositionEntries; ++p) {
       if (r.positionState[p] > kPositionReached)
         Add(out, where, "position " + std::to_string(p) + " state " + std::to_string(r.positionState[p]));

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
+
 #include "tests/engine/device_test_support.h"
+#include "tests/fixtures/failing_saves.h"
 
 namespace {
 
@@ -159,6 +162,29 @@ INSTANTIATE_TEST_SUITE_P(Table, ControlsDamaged,
                          ::testing::Values("", "garbage", "1 2 2 4 1 75 77 72 80 57 63 64 65 66 48 25 -1 -1",
                                            "1 2 2 4 1 75 x 72 80 57 63 64 65 66 48 25 -1 -1 -1",
                                            "2 2 2 4 1 75 77 72 80 57 63 64 65 66 48 25 zz -1 -1"));
+
+// A full disk: the player's file stays as it was (a damaged one too, to be
+// rewritten once it can be), and a missing one is not made empty.
+TEST_F(ControlsFileTest, AFileThatCannotBeWrittenStaysAsItWas) {
+  for (const char* old : {"", "0 2 2 4 1 30 x", "4 2 2 4 1 30 32 17 31 29 2 3 4"}) {
+    WriteFile("dodooby", old);
+    {
+      fixtures::FailingSaves full(fixtures::SaveStep::Byte, 10);
+      EXPECT_EQ(ReadControlsFile(), 0) << old;
+    }
+    EXPECT_EQ(ReadFile("dodooby"), old);
+    EXPECT_EQ(ControlsRecord.SoundLevel, 1) << "the defaults in the record";
+    EXPECT_EQ(ControlsRecord.KeyLeft, 75);
+  }
+  std::remove("dodooby");
+  {
+    fixtures::FailingSaves full(fixtures::SaveStep::Byte, 0);
+    EXPECT_EQ(ReadControlsFile(), 0);
+  }
+  struct stat st;
+  EXPECT_NE(stat("dodooby", &st), 0) << "no file made";
+  EXPECT_NE(stat("dodooby.part", &st), 0) << "nothing left beside";
+}
 
 TEST_F(ControlsFileTest, UnreadableAndUncreatableFileLeavesTheDefaultsInTheRecord) {
   // A directory of that name can be neither read as a file nor created.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +15,7 @@
 
 #include "engine/game_services.h"
 #include "game/player_records.h"
+#include "tests/fixtures/failing_saves.h"
 #include "tests/game/loader_test_support.h"
 
 namespace {
@@ -204,6 +206,105 @@ TEST_F(RecordsFileTest, AFailedCreationIsReportedAndStandsForTheUnreadableSlotsA
   EXPECT_EQ(ReadPlayerRecord(1, &r), 1);
   EXPECT_EQ(alerts.texts.size(), 4u) << "a read failure after a good read is reported again";
   EXPECT_EQ(alerts.texts[2], "Unable to read player record!");
+  SetGameServices(nullptr);
+}
+
+// The slots of a played file, each its own, so that a slot kept is told
+// from a fresh one.
+std::vector<uint8_t> PlayedFile() {
+  std::vector<uint8_t> bytes(kPlayerFileBytes);
+  for (int32_t s = 0; s < kPlayerSlots; ++s) {
+    PlayerRecord r = ResetRecordFor(("KEPT " + std::to_string(s)).c_str());
+    r.lastPosition = 1;
+    r.positionTries[1] = s;
+    EncodePlayerRecord(r, bytes.data() + s * kPlayerRecordBytes);
+  }
+  return bytes;
+}
+
+// A file cut short (a crash, a full disk) or grown odd: the slots it holds
+// are listed, the others reported once and listed fresh; the first write
+// makes it whole, with the slots it held kept byte for byte, and then every
+// slot reads without a report.
+TEST_F(RecordsFileTest, AFileCutShortIsMadeWholeByTheFirstWrite) {
+  AlertRecorder alerts;
+  SetGameServices(&alerts);
+  const std::vector<uint8_t> played = PlayedFile();
+  std::vector<uint8_t> fresh(kPlayerRecordBytes);
+  EncodePlayerRecord(FreshPlayerRecord(), fresh.data());
+  PlayerRecord r;
+  ASSERT_EQ(CreatePlayerFile(), 0);
+  ASSERT_EQ(ReadPlayerRecord(0, &r), 0) << "a good read first: failures after it are reported";
+  PlayerRecord named = ResetRecordFor("NEW");
+  named.lastPosition = 0;
+  std::vector<uint8_t> namedBytes(kPlayerRecordBytes);
+  EncodePlayerRecord(named, namedBytes.data());
+  for (const size_t size : {0, 544, 4000, 5000}) {
+    std::vector<uint8_t> file(played.begin(), played.begin() + std::min<size_t>(size, played.size()));
+    file.resize(size, 0xEE);
+    {
+      std::ofstream out(File(), std::ios::binary);
+      out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    }
+    const int32_t held = int32_t(std::min<size_t>(size, kPlayerFileBytes) / kPlayerRecordBytes);
+    alerts.texts.clear();
+    for (int32_t s = 0; s < kPlayerSlots; ++s) EXPECT_EQ(ReadPlayerRecord(s, &r), s < held ? 0 : 1) << size;
+    EXPECT_EQ(alerts.texts.size(), held < kPlayerSlots ? 2u : 0u) << size;
+
+    ASSERT_EQ(WritePlayerRecord(8, &named), 0) << size;
+    const auto b = ReadAll(File());
+    ASSERT_EQ(b.size(), size_t(kPlayerFileBytes)) << size;
+    for (int32_t s = 0; s < kPlayerSlots; ++s) {
+      const auto slot = b.begin() + s * kPlayerRecordBytes;
+      const auto expected = s == 8 ? namedBytes.begin() : (s < held ? played.begin() + s * kPlayerRecordBytes : fresh.begin());
+      EXPECT_TRUE(std::equal(slot, slot + kPlayerRecordBytes, expected)) << size << " bytes, slot " << s;
+    }
+    alerts.texts.clear();
+    for (int32_t s = 0; s < kPlayerSlots; ++s) EXPECT_EQ(ReadPlayerRecord(s, &r), 0) << size;
+    EXPECT_TRUE(alerts.texts.empty()) << size;
+  }
+  SetGameServices(nullptr);
+}
+
+// A save that fails at any step (a full disk) leaves the file as it was, or
+// none, with nothing beside it, and shows the alert of that failure.
+TEST_F(RecordsFileTest, AFailedSaveLeavesTheFileAsItWas) {
+  using fixtures::SaveStep;
+  struct Case {
+    bool create;
+    SaveStep step;
+    size_t byte;
+    const char* alert;
+  };
+  const Case cases[] = {
+      {true, SaveStep::Open, 0, "Unable to create player file!"},
+      {true, SaveStep::Byte, 1000, "Unable to write player file!"},
+      {true, SaveStep::Rename, 0, "Unable to create player file!"},
+      {false, SaveStep::Open, 0, "Unable to open player file!"},
+      {false, SaveStep::Byte, 4096, "Unable to write player record!"},
+      {false, SaveStep::Flush, 0, "Unable to write player record!"},
+  };
+  AlertRecorder alerts;
+  SetGameServices(&alerts);
+  const PlayerRecord r = ResetRecordFor("NEW");
+  for (const Case& c : cases) {
+    fs::remove(File());
+    if (!c.create) {
+      ASSERT_EQ(CreatePlayerFile(), 0);
+      ASSERT_EQ(WritePlayerRecord(0, &r), 0);
+      fs::resize_file(File(), 4000);  // cut short: not even made whole
+    }
+    const auto before = ReadAll(File());
+    alerts.texts.clear();
+    {
+      fixtures::FailingSaves failing(c.step, c.byte);
+      EXPECT_EQ(c.create ? CreatePlayerFile() : WritePlayerRecord(2, &r), 1);
+    }
+    EXPECT_EQ(alerts.texts, (std::vector<std::string>{c.alert, "<ANY INPUT>"}));
+    EXPECT_EQ(fs::exists(File()), !c.create) << c.alert;
+    EXPECT_EQ(ReadAll(File()), before) << c.alert;
+    EXPECT_FALSE(fs::exists(dir_ / "hahork!.zup.part")) << c.alert;
+  }
   SetGameServices(nullptr);
 }
 

@@ -5,6 +5,9 @@
 #include <signal.h>
 #include <spawn.h>
 #include <grp.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,7 +83,9 @@ class KdzProgramTest : public ::testing::Test {
     for (const auto& l : lines) s << l << "\n";
   }
 
-  Outcome Start(std::vector<std::string> args, int seconds = 240) {
+  // Starts kdz in the folder (headless, on the virtual clock, with the
+  // script when there is one); its process id, or -1.
+  pid_t Launch(std::vector<std::string> args) {
     const fs::path out = dir_ / "stdout.txt";
     const fs::path err = dir_ / "stderr.txt";
     std::vector<std::string> words = {(dir_ / "kdz").string()};
@@ -106,8 +111,13 @@ class KdzProgramTest : public ::testing::Test {
                                                         : posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     fs::current_path(old);
     posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? pid : -1;
+  }
+
+  Outcome Start(std::vector<std::string> args, int seconds = 240) {
     Outcome run;
-    if (spawned != 0) return run;
+    const pid_t pid = Launch(std::move(args));
+    if (pid < 0) return run;
     int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     for (;;) {
@@ -122,8 +132,8 @@ class KdzProgramTest : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadText(out);
-    run.err = ReadText(err);
+    run.out = ReadText(dir_ / "stdout.txt");
+    run.err = ReadText(dir_ / "stderr.txt");
     return run;
   }
 
@@ -288,12 +298,19 @@ TEST_F(KdzProgramTest, QuitFromTheMenuShowsTheOrderingNoticeAndEndsWithZero) {
   EXPECT_EQ(std::memcmp(golden, b.data(), 544), 0);
 }
 
+// Slot 1 named, NEW GAME, and a space every 50 ticks: on survival clocks of
+// a second every challenge is won, and the record saved at every start
+// and win.
+std::vector<std::string> NewGameWinningRun() {
+  std::vector<std::string> keys = {"400 press up", "500 press up", "600 press enter"};
+  for (int t = 700; t < 16000; t += 50) keys.push_back(std::to_string(t) + " press space");
+  return NamedPlayer(keys);
+}
+
 TEST_F(KdzProgramTest, NewGameWinsEveryPositionAndEndsAfterTheLast) {
   WriteImages();
   WriteScreens(1);
-  std::vector<std::string> keys = {"400 press up", "500 press up", "600 press enter"};
-  for (int t = 700; t < 16000; t += 50) keys.push_back(std::to_string(t) + " press space");
-  WriteScript(NamedPlayer(keys));
+  WriteScript(NewGameWinningRun());
   const Outcome run = Start({kGameGuardWord});
   EXPECT_EQ(run.code, 0);
   EXPECT_NE(run.out.find("ORDER YOUR COPY OF SHAREWARE TODAY!"), std::string::npos);
@@ -411,6 +428,150 @@ TEST_F(KdzProgramTest, AFailedCreationIsReportedAndTheUnreadableSlotsAfterItAreN
   EXPECT_NE(run.out.find("ORDER YOUR COPY OF SHAREWARE TODAY!"), std::string::npos);
   EXPECT_TRUE(RecordsAlertShown(Shot("created.png"), int(std::strlen("Unable to create player file!"))));
   EXPECT_FALSE(RecordsAlertShown(Shot("listed.png"), int(std::strlen("Unable to read player record!"))));
+}
+
+// The changes a run makes to the records file and the file beside it, in
+// order, as inotify reports them on the game folder: a new file, its bytes,
+// its close and its move into the records file's name.
+class RecordsChanges {
+ public:
+  explicit RecordsChanges(const fs::path& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    inotify_add_watch(fd_, folder.c_str(), IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO);
+  }
+  ~RecordsChanges() { close(fd_); }
+  RecordsChanges(const RecordsChanges&) = delete;
+  RecordsChanges& operator=(const RecordsChanges&) = delete;
+
+  // The changes reported so far and not yet taken: true for a move in.
+  std::vector<bool> Take() {
+    std::vector<bool> changes;
+    alignas(inotify_event) char buffer[4096];
+    ssize_t n;
+    while ((n = read(fd_, buffer, sizeof buffer)) > 0) {
+      for (ssize_t at = 0; at < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+        const std::string name = e->len > 0 ? e->name : "";
+        if (name.rfind("hahork!.zup", 0) == 0) changes.push_back((e->mask & IN_MOVED_TO) != 0);
+        at += ssize_t(sizeof(inotify_event) + e->len);
+      }
+    }
+    return changes;
+  }
+  // Waits for changes; none when the process `ended` (a pidfd) ends first.
+  std::vector<bool> Next(int ended) {
+    for (;;) {
+      std::vector<bool> changes = Take();
+      if (!changes.empty()) return changes;
+      pollfd p[2] = {{fd_, POLLIN, 0}, {ended, POLLIN, 0}};
+      const int ready = poll(p, 2, 240000);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0 || (p[0].revents == 0 && p[1].revents != 0)) return Take();
+    }
+  }
+
+ private:
+  int fd_;
+};
+
+int ProcessEnd(pid_t pid) { return int(syscall(SYS_pidfd_open, pid, 0)); }
+
+// What `kdzdata records` says of a records file: empty when it is whole.
+std::string RecordsVerdict(const fs::path& file) {
+  const std::string out = (file.parent_path() / "verdict.txt").string();
+  const std::string command = std::string(KDZ_BINARY_DIR) + "/tools/kdzdata records '" + file.string() + "' >'" + out + "' 2>&1";
+  const int status = std::system(command.c_str());
+  return status == 0 ? std::string() : "kdzdata records: " + ReadText(out);
+}
+
+// The real game killed (SIGKILL) at every step of saves at the start and in
+// the middle of a run: the records file is never short or torn, but one of
+// the files the run saves whole (or none, before its first save).
+TEST_F(KdzProgramTest, AKillAtAnyStepOfASaveLeavesTheRecordsFileOldOrNew) {
+  WriteImages();
+  WriteScreens(1);
+  WriteScript(NewGameWinningRun());
+  const fs::path records = dir_ / "hahork!.zup";
+
+  // The run without a kill: each file it moves in is read while the run is
+  // stopped right behind that move. A run that got to its next move before
+  // it stopped (a loaded machine) is run again.
+  std::vector<std::vector<uint8_t>> saved;
+  std::vector<int> movedIn;  // which change moved each one in (1 is the first)
+  // Every run starts on the same folder (a kill may leave a file beside).
+  const auto startAfresh = [&] {
+    fs::remove(records);
+    fs::remove(dir_ / "hahork!.zup.part");
+  };
+  const auto runThrough = [&] {
+    saved.clear();
+    movedIn.clear();
+    startAfresh();
+    RecordsChanges watch(dir_);
+    const pid_t pid = Launch({kGameGuardWord});
+    EXPECT_GT(pid, 0);
+    if (pid < 0) return false;
+    const int ended = ProcessEnd(pid);
+    int changes = 0;
+    bool each = true;
+    for (std::vector<bool> next; each && !(next = watch.Next(ended)).empty();) {
+      const size_t moves = movedIn.size();
+      for (const bool move : next) {
+        ++changes;
+        if (move) movedIn.push_back(changes);
+      }
+      if (movedIn.size() == moves) continue;
+      kill(pid, SIGSTOP);
+      siginfo_t info{};
+      waitid(P_PID, pid, &info, WSTOPPED | WEXITED | WNOWAIT);
+      for (const bool move : watch.Take()) {
+        ++changes;
+        if (move) movedIn.push_back(changes);
+      }
+      each = movedIn.size() == moves + 1;
+      saved.push_back(Records());
+      kill(pid, each ? SIGCONT : SIGKILL);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(ended);
+    EXPECT_TRUE(!each || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+    return each;
+  };
+  bool seenEach = false;
+  for (int run = 0; run < 3 && !seenEach; ++run) seenEach = runThrough();
+  ASSERT_TRUE(seenEach) << "every run got to its next save before it could be stopped";
+  ASSERT_GE(saved.size(), 10u) << "saved at the naming, NEW GAME and every start and win";
+  EXPECT_EQ(RecordsVerdict(records), "");
+
+  // Every step of the first two saves (the file made, the player named) and
+  // of one in the middle of the run: its new file, bytes, close and move
+  // (four changes, the last the move). The kill comes as soon as the step is
+  // seen.
+  std::vector<int> killAt;
+  for (const size_t save : {size_t(0), size_t(1), saved.size() / 2}) {
+    for (int step = 3; step >= 0; --step) killAt.push_back(movedIn[save] - step);
+  }
+  for (const int k : killAt) {
+    startAfresh();
+    RecordsChanges watch(dir_);
+    const pid_t pid = Launch({kGameGuardWord});
+    ASSERT_GT(pid, 0);
+    const int ended = ProcessEnd(pid);
+    int seen = 0;
+    for (std::vector<bool> next; seen < k && !(next = watch.Next(ended)).empty();) seen += int(next.size());
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(ended);
+    ASSERT_GE(seen, k) << "the run ended before change " << k;
+    if (!fs::exists(records)) {
+      EXPECT_LT(k, movedIn[0]) << "killed at change " << k << ": the file is gone";
+      continue;
+    }
+    EXPECT_NE(std::find(saved.begin(), saved.end(), Records()), saved.end())
+        << "killed at change " << k << ": a file the run never saved (" << Records().size() << " bytes)";
+    EXPECT_EQ(RecordsVerdict(records), "") << "killed at change " << k;
+  }
 }
 
 }  // namespace

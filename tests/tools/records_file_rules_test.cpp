@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "game/player_records.h"
@@ -35,6 +36,12 @@ TEST(RecordsFileRules, WhatTheGameWritesPasses) {
   played.masterLevel = 0;
   EXPECT_EQ(Verdict(FileOf(played, 8)), "");
   EXPECT_EQ(Verdict(FileOf(FreshPlayerRecord(), 0)), "");
+  // Named with Esc at once (an empty name), every level turned down to 0.
+  PlayerRecord silent = FreshPlayerRecord();
+  silent.playerName[0] = 0;
+  silent.lastPosition = 0;
+  silent.musicLevel = silent.effectsLevel = silent.masterLevel = 0;
+  EXPECT_EQ(Verdict(FileOf(silent, 5)), "");
 }
 
 TEST(RecordsFileRules, DamageIsNamed) {
@@ -64,4 +71,8 @@ TEST(RecordsFileRules, DamageIsNamed) {
   Bytes unnamed = FileOf(FreshPlayerRecord(), 0);
   for (int32_t i = 0; i < kPlayerNameBytes; ++i) unnamed[size_t(kPlayerRecordBytes) + size_t(i)] = 'A';
   EXPECT_NE(Verdict(unnamed).find("slot 1: name not ended"), std::string::npos) << Verdict(unnamed);
+  // A slot of zeros, as a write past the end of a file cut short left them.
+  Bytes zeros = FileOf(FreshPlayerRecord(), 0);
+  std::fill_n(zeros.begin() + 2 * kPlayerRecordBytes, kPlayerRecordBytes, 0);
+  EXPECT_NE(Verdict(zeros).find("slot 2: position 0 not reached"), std::string::npos) << Verdict(zeros);
 }
