@@ -172,7 +172,6 @@ TEST_F(DataSetChallengeTest, WayBackWestsFloorLeadsWestOnlyThroughTheEastPortal)
     if (!r.record.IsScenery() && r.record.id == kTypeGunk) Actor(r.slot)->SetFrozen(1);
   const SingleActor* east = Actor(SlotOf(kTypePortal));
   const SingleActor* west = Actor(SlotOf(kTypePortal) + 1);
-  const auto carries = [&] { return int32_t(std::count(services.sounds.begin(), services.sounds.end(), 28)); };
 
   ASSERT_TRUE(HoldUntil({InputLeft}, [&] { return Heroine()->GetX() <= 188; }));
   ASSERT_TRUE(HoldUntil({InputDown}, [&] { return Heroine()->GetY() == 126; }, 60)) << "down the hatch";
@@ -194,7 +193,7 @@ TEST_F(DataSetChallengeTest, WayBackWestsFloorLeadsWestOnlyThroughTheEastPortal)
   EXPECT_EQ(Heroine()->GetX(), west->GetX() - 1);
   EXPECT_EQ(Heroine()->GetY(), 126);
   EXPECT_EQ(Heroine()->GetState(), kHeroineFacingLeft);
-  EXPECT_EQ(carries(), 1);
+  EXPECT_EQ(std::count(services.sounds.begin(), services.sounds.end(), 28), 1) << "the passage sound, once";
 
   ASSERT_TRUE(HoldUntil({InputLeft}, [] { return ChallengeRunning == 0; }, 60)) << "on to the exit";
   EXPECT_TRUE(services.loseAttempts.empty());
