@@ -162,6 +162,43 @@ TEST_F(DataSetChallengeTest, WayBackWestsLedgeEndsAtAField) {
   EXPECT_GE(leftmost, 129) << "held at the field, her feet on the ledge";
 }
 
+// The fourth challenge's floor: the portal west of where she lands holds her
+// at its back, and its twin at the east end is the only way past it: it
+// carries her out of the first one's mouth, facing the exit. The creatures
+// are held still, so that only her way is looked at.
+TEST_F(DataSetChallengeTest, WayBackWestsFloorLeadsWestOnlyThroughTheEastPortal) {
+  LOAD_OR_SKIP(78);
+  for (const PlacedRecord& r : layout_.records)
+    if (!r.record.IsScenery() && r.record.id == kTypeGunk) Actor(r.slot)->SetFrozen(1);
+  const SingleActor* east = Actor(SlotOf(kTypePortal));
+  const SingleActor* west = Actor(SlotOf(kTypePortal) + 1);
+
+  ASSERT_TRUE(HoldUntil({InputLeft}, [&] { return Heroine()->GetX() <= 188; }));
+  ASSERT_TRUE(HoldUntil({InputDown}, [&] { return Heroine()->GetY() == 126; }, 60)) << "down the hatch";
+  ASSERT_TRUE(HoldUntil({}, [&] { return Heroine()->GetState() == kHeroineFront; }, 40));
+
+  int32_t leftmost = Heroine()->GetX();
+  HoldUntil({InputLeft}, [&] {
+    leftmost = std::min(leftmost, Heroine()->GetX());
+    return false;
+  }, 60);
+  EXPECT_EQ(leftmost, west->GetX() + west->part1Width) << "held at the west portal's back";
+
+  int32_t rightmost = Heroine()->GetX();
+  ASSERT_TRUE(HoldUntil({InputRight}, [&] {
+    rightmost = std::max(rightmost, Heroine()->GetX());
+    return Heroine()->GetX() < west->GetX();
+  }, 80)) << "the east portal carries her";
+  EXPECT_GE(rightmost, east->GetX() - 3) << "a step short of the east portal, the next one takes her in";
+  EXPECT_EQ(Heroine()->GetX(), west->GetX() - 1);
+  EXPECT_EQ(Heroine()->GetY(), 126);
+  EXPECT_EQ(Heroine()->GetState(), kHeroineFacingLeft);
+  EXPECT_EQ(std::count(services.sounds.begin(), services.sounds.end(), 28), 1) << "the passage sound, once";
+
+  ASSERT_TRUE(HoldUntil({InputLeft}, [] { return ChallengeRunning == 0; }, 60)) << "on to the exit";
+  EXPECT_TRUE(services.loseAttempts.empty());
+}
+
 // The last challenge: while no creature stands on a plate, the field right
 // of her turns the creatures of the right side back.
 TEST_F(DataSetChallengeTest, HoldTheLinesFieldHoldsTheRightSideBack) {
