@@ -26,6 +26,7 @@
 #include "platform/sound_kit.h"
 #include "platform/sound_kit_resident.h"
 #include "tests/fixtures/sound_kit_images.h"
+#include "tests/fixtures/sound_kit_start.h"
 
 namespace {
 
@@ -93,21 +94,9 @@ struct DiscardSink final : pc::AudioSink {
   void Write(const int16_t*, size_t) override {}
 };
 
-// The kit found and started with music and 16 voices, its synthesizer
-// loaded (the SoundFont loads in the background), so that what is timed is
+// The kit is started with its synthesizer loaded, so that what is timed is
 // the mixing and the song, never the loading.
-void StartKit(pc::SoundKit& kit) {
-  pc::SoundKitHardwareRequest request{};
-  request.port = 0x220;
-  pc::SoundKitHardwareDescription d{};
-  pc::SoundKitSettings s{};
-  s.useMusic = 1;
-  s.useDigitized = 8;
-  s.maxSounds = 16;
-  kit.Detect(request, d);
-  kit.Init(d, s);
-  kit.WaitForSynth();
-}
+using kit_images::StartKit;
 
 // One iteration: one second of sound (140 ticks) with 16 looping voices and
 // a busy song through the synthesizer.
@@ -229,13 +218,23 @@ std::vector<int> HeardSongs() {
   return songs;
 }
 
-// The levels a new player starts with.
-void DefaultLevels(pc::SoundKit& kit) {
-  const SoundDevice device;
-  kit.SetLevel(Op::SetMasterLevel, uint16_t(device.MasterLevel));
-  kit.SetLevel(Op::SetMusicLevel, uint16_t(device.MusicLevel));
-  kit.SetLevel(Op::SetDigitizedLevel, uint16_t(device.EffectsLevel));
-}
+// A kit started as StartKit does, at the levels a new player starts with,
+// its output measured.
+struct MeasuredKit {
+  MeasuredKit() {
+    StartKit(kit);
+    const SoundDevice device;
+    kit.SetLevel(Op::SetMasterLevel, uint16_t(device.MasterLevel));
+    kit.SetLevel(Op::SetMusicLevel, uint16_t(device.MusicLevel));
+    kit.SetLevel(Op::SetDigitizedLevel, uint16_t(device.EffectsLevel));
+  }
+  MeasuringSink* sink = nullptr;  // made by the kit's start
+  pc::SoundKit kit{[this] {
+    auto made = std::make_unique<MeasuringSink>();
+    sink = made.get();
+    return made;
+  }};
+};
 
 // One iteration: one second of sound (140 ticks) of the data set at its
 // default levels: the third challenge's song and eight effects of the
@@ -251,52 +250,60 @@ void BM_KitMixEightEffectsAndMusic(benchmark::State& state) {
   }
   pc::StartMachine({});
   {
-    MeasuringSink* sink = nullptr;
-    pc::SoundKit kit([&sink] {
-      auto made = std::make_unique<MeasuringSink>();
-      sink = made.get();
-      return made;
-    });
-    StartKit(kit);
-    DefaultLevels(kit);
+    MeasuredKit measured;
+    pc::SoundKit& kit = measured.kit;
     kit.PlayMusic(song.data(), song.size(), 0);
     for (const auto& e : effects) kit.PlaySound(e.data(), e.size(), 0, 1000, 0);
     for (auto _ : state) {
       for (int t = 0; t < 140; ++t) kit.Tick();
     }
     state.counters["voices"] = kit.VoicesPlaying();
-    state.counters["peak_dBFS"] = sink->PeakDb();
-    state.counters["clipped_per_s"] = benchmark::Counter(double(sink->clipped), benchmark::Counter::kAvgIterations);
+    state.counters["peak_dBFS"] = measured.sink->PeakDb();
+    state.counters["clipped_per_s"] =
+        benchmark::Counter(double(measured.sink->clipped), benchmark::Counter::kAvgIterations);
   }
   pc::StopMachine();
 }
 BENCHMARK(BM_KitMixEightEffectsAndMusic)->Unit(benchmark::kMillisecond);
 
-// One iteration: each of the 53 effects of the data set played once by a
-// freshly started kit (what a voice costs to start, decoding included).
-void BM_KitFirstPlayOfEveryEffect(benchmark::State& state) {
+// One iteration: each of the 53 effects of the data set played once, by a
+// freshly started kit (what a voice costs to start, decoding included), or
+// `again` by one that has played them all before (what it costs in play).
+void PlayEveryEffect(benchmark::State& state, bool again) {
   std::vector<std::vector<uint8_t>> effects;
   for (int n = 0; n < kEffectCount; ++n) effects.push_back(BuiltEffect(n));
   if (effects.back().empty()) {
     state.SkipWithError("the data set is not built");
     return;
   }
-  pc::StartMachine({});
-  for (auto _ : state) {
-    pc::SoundKit kit([] { return std::make_unique<DiscardSink>(); }, [](int) { return nullptr; });
-    pc::SoundKitHardwareRequest request{};
-    request.port = 0x220;
-    pc::SoundKitHardwareDescription d{};
-    pc::SoundKitSettings s{};
-    s.useDigitized = 8;
-    s.maxSounds = 16;
-    kit.Detect(request, d);
-    kit.Init(d, s);
+  auto started = [] {
+    auto kit = std::make_unique<pc::SoundKit>([] { return std::make_unique<DiscardSink>(); },
+                                              [](int) { return nullptr; });
+    StartKit(*kit);  // no synthesizer to wait for
+    return kit;
+  };
+  auto playAll = [&effects](pc::SoundKit& kit) {
     for (const auto& e : effects) benchmark::DoNotOptimize(kit.PlaySound(e.data(), e.size(), 1, 65535, 0));
+  };
+  pc::StartMachine({});
+  {
+    auto warm = started();
+    playAll(*warm);
+    for (auto _ : state) {
+      if (again) {
+        playAll(*warm);
+      } else {
+        auto kit = started();
+        playAll(*kit);
+      }
+    }
   }
   pc::StopMachine();
 }
+void BM_KitFirstPlayOfEveryEffect(benchmark::State& state) { PlayEveryEffect(state, false); }
+void BM_KitPlayOfEveryEffectAgain(benchmark::State& state) { PlayEveryEffect(state, true); }
 BENCHMARK(BM_KitFirstPlayOfEveryEffect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KitPlayOfEveryEffectAgain)->Unit(benchmark::kMicrosecond);
 
 // Not a timing: the loudness of every song a player hears, alone through
 // the kit at the default levels over its first 30 seconds (RMS and peak in
@@ -311,20 +318,14 @@ void BM_KitSongLoudness(benchmark::State& state) {
         state.SkipWithError("the data set is not built");
         break;
       }
-      MeasuringSink* sink = nullptr;
-      pc::SoundKit kit([&sink] {
-        auto made = std::make_unique<MeasuringSink>();
-        sink = made.get();
-        return made;
-      });
-      StartKit(kit);
-      DefaultLevels(kit);
-      kit.PlayMusic(song.data(), song.size(), 0);
-      for (int t = 0; t < 30 * 140; ++t) kit.Tick();
-      state.counters["rms_dBFS_song_" + std::to_string(n)] = sink->RmsDb();
-      state.counters["peak_dBFS_song_" + std::to_string(n)] = sink->PeakDb();
-      lowest = std::min(lowest, sink->RmsDb());
-      highest = std::max(highest, sink->RmsDb());
+      MeasuredKit measured;
+      measured.kit.PlayMusic(song.data(), song.size(), 0);
+      for (int t = 0; t < 30 * 140; ++t) measured.kit.Tick();
+      const double rms = measured.sink->RmsDb();
+      state.counters["rms_dBFS_song_" + std::to_string(n)] = rms;
+      state.counters["peak_dBFS_song_" + std::to_string(n)] = measured.sink->PeakDb();
+      lowest = std::min(lowest, rms);
+      highest = std::max(highest, rms);
     }
     state.counters["rms_spread_dB"] = highest - lowest;
   }

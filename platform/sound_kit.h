@@ -161,7 +161,7 @@ class SoundKit {
   uint64_t frameRemainder_ = 0;
   std::vector<float> left_, right_;
   std::vector<int16_t> out_;
-  SoundKitLimiter limiter_;
+  SoundKitLimiter limiter_{kAudioSinkRate};
 
   bool timerHooked_ = false;
   InterruptHandler savedTimer_ = nullptr;

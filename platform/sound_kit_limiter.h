@@ -15,12 +15,10 @@ inline constexpr float kSoundKitLimit = 0.707946f;    // -3 dB
 
 class SoundKitLimiter {
  public:
-  explicit SoundKitLimiter(int rate = 44100);
+  explicit SoundKitLimiter(int rate);
   // Limits `frames` stereo frames in place; the gain is the same for both
   // sides.
   void Process(float* left, float* right, size_t frames);
-  // Full gain again, as after silence.
-  void Reset() { envelope_ = kSoundKitLimit; }
 
  private:
   float attack_, release_;

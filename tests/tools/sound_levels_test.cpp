@@ -13,9 +13,12 @@
 #include <vector>
 
 #include "engine/sound_device.h"
+#include "game/challenge_tables.h"
+#include "game/introduction.h"
 #include "platform/machine.h"
 #include "platform/sound_kit.h"
 #include "platform/sound_kit_wave.h"
+#include "tests/fixtures/sound_kit_start.h"
 #include "tools/sound/effect_synth.h"
 #include "tools/sound/song_book.h"
 
@@ -99,16 +102,7 @@ class DataSetThroughTheKit : public ::testing::Test {
   void SetUp() override {
     pc::StartMachine({});
     kit_ = std::make_unique<pc::SoundKit>([this] { return std::make_unique<CaptureSink>(&out_); });
-    pc::SoundKitHardwareRequest request{};
-    request.port = 0x220;
-    pc::SoundKitHardwareDescription d{};
-    pc::SoundKitSettings s{};
-    s.useMusic = 1;
-    s.useDigitized = 8;
-    s.maxSounds = pc::kSoundKitVoices;
-    ASSERT_EQ(kit_->Detect(request, d), 1);
-    ASSERT_EQ(kit_->Init(d, s), 1);
-    kit_->WaitForSynth();
+    ASSERT_TRUE(kit_images::StartKit(*kit_));
     const SoundDevice defaults;
     Levels(uint16_t(defaults.MasterLevel), uint16_t(defaults.MusicLevel), uint16_t(defaults.EffectsLevel));
   }
@@ -145,6 +139,9 @@ class DataSetThroughTheKit : public ::testing::Test {
   // The songs a player hears: the presentation's, the title's and the
   // menus', the five challenges'.
   static std::vector<int> HeardSongs() {
+    for (int32_t song : {kPresentsSong, kTitleSong}) EXPECT_TRUE(kdzsound::SongIsPlayed(song)) << song;
+    for (int32_t position = 0; position < ChallengesPerGame; ++position)
+      EXPECT_TRUE(kdzsound::SongIsPlayed(ChallengeAt(position).song & 0xFF)) << "challenge " << position + 1;
     std::vector<int> heard;
     for (int n = 0; n < kSongCount; ++n)
       if (kdzsound::SongIsPlayed(n)) heard.push_back(n);
