@@ -329,7 +329,7 @@ TEST_F(SoundKitTest, PausedSoundsHoldTheirPlace) {
 
 // ---- Levels -----------------------------------------------------------------------
 
-// What one frame of a sound of `value` comes out as at these levels.
+// What a sound comes out as, a few frames in, at these levels.
 int16_t Heard(SoundKit& kit, const std::vector<uint8_t>& img, uint16_t master, uint16_t digitized, uint16_t sound) {
   kit.StopAllSounds();
   kit.SetLevel(Op::SetMasterLevel, master);
