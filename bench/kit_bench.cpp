@@ -1,24 +1,32 @@
-// The sound kit: what a call from the game to the launcher's kit costs, and
-// what mixing costs per second of sound with all 16 voices busy and a song.
+// The sound kit: what a call from the game to the launcher's kit costs,
+// what mixing costs per second of sound (16 voices busy and a song; eight
+// of the data set's effects and its song), what starting an effect costs,
+// and how loud the data set's songs come out.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/sound_device.h"
+#include "engine/wave_file_support.h"
+#include "game/challenge_tables.h"
 #include "game/introduction.h"
 #include "platform/machine.h"
 #include "platform/sound_kit.h"
 #include "platform/sound_kit_resident.h"
 #include "tests/fixtures/sound_kit_images.h"
+#include "tests/fixtures/sound_kit_start.h"
 
 namespace {
 
@@ -86,21 +94,9 @@ struct DiscardSink final : pc::AudioSink {
   void Write(const int16_t*, size_t) override {}
 };
 
-// The kit found and started with music and 16 voices, its synthesizer
-// loaded (the SoundFont loads in the background), so that what is timed is
+// The kit is started with its synthesizer loaded, so that what is timed is
 // the mixing and the song, never the loading.
-void StartKit(pc::SoundKit& kit) {
-  pc::SoundKitHardwareRequest request{};
-  request.port = 0x220;
-  pc::SoundKitHardwareDescription d{};
-  pc::SoundKitSettings s{};
-  s.useMusic = 1;
-  s.useDigitized = 8;
-  s.maxSounds = 16;
-  kit.Detect(request, d);
-  kit.Init(d, s);
-  kit.WaitForSynth();
-}
+using kit_images::StartKit;
 
 // One iteration: one second of sound (140 ticks) with 16 looping voices and
 // a busy song through the synthesizer.
@@ -131,19 +127,22 @@ void BM_KitMixOneSecond(benchmark::State& state) {
 }
 BENCHMARK(BM_KitMixOneSecond)->Unit(benchmark::kMillisecond);
 
-// The title song of the built data set (tunebox.pud of the game folder
-// beside this program), empty when it is not built.
-std::vector<uint8_t> BuiltTitleSong() {
+// Item n of an archive of the built data set (the game folder beside this
+// program) whose items lie back to back at `sizes`; empty when it is not built.
+std::vector<uint8_t> BuiltItem(const char* archive, const int32_t* sizes, int n) {
   namespace fs = std::filesystem;
   const fs::path self = fs::read_symlink("/proc/self/exe").parent_path();
-  std::ifstream in(self.parent_path() / "game" / "tunebox.pud", std::ios::binary);
+  std::ifstream in(self.parent_path() / "game" / archive, std::ios::binary);
   const std::vector<uint8_t> all((std::istreambuf_iterator<char>(in)), {});
   size_t offset = 0;
-  for (int32_t n = 0; n < kTitleSong; ++n) offset += size_t(SongSizes[n]);
-  const size_t size = size_t(SongSizes[kTitleSong]);
+  for (int i = 0; i < n; ++i) offset += size_t(sizes[i]);
+  const size_t size = size_t(sizes[n]);
   if (all.size() < offset + size) return {};
   return std::vector<uint8_t>(all.begin() + long(offset), all.begin() + long(offset + size));
 }
+std::vector<uint8_t> BuiltSong(int n) { return BuiltItem("tunebox.pud", SongSizes, n); }
+std::vector<uint8_t> BuiltEffect(int n) { return BuiltItem("pukhpukh.pud", EffectSizes, n); }
+std::vector<uint8_t> BuiltTitleSong() { return BuiltSong(kTitleSong); }
 
 // 6,271 note-ons all at the song's first tick and nothing after: a song of
 // no length that the parser takes.
@@ -188,6 +187,151 @@ void BM_KitFloodingSongAgainstABuiltSong(benchmark::State& state) {
   state.counters["flooding_vs_built"] = floodingSeconds / builtSeconds;
 }
 BENCHMARK(BM_KitFloodingSongAgainstABuiltSong)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Output that keeps what a listener would measure: the peak, the samples
+// at full scale, and the sum of squares.
+struct MeasuringSink final : pc::AudioSink {
+  int SampleRate() const override { return pc::kAudioSinkRate; }
+  void Write(const int16_t* s, size_t frames) override {
+    for (size_t i = 0; i < 2 * frames; ++i) {
+      const int v = std::abs(int(s[i]));
+      peak = std::max(peak, v);
+      clipped += v >= 32767;
+      squares += double(s[i]) * s[i];
+    }
+    samples += 2 * frames;
+  }
+  double PeakDb() const { return 20 * std::log10(std::max(peak, 1) / 32768.0); }
+  double RmsDb() const { return 10 * std::log10(squares / double(std::max<size_t>(samples, 1)) / (32768.0 * 32768.0) + 1e-20); }
+  int peak = 0;
+  size_t clipped = 0;
+  double squares = 0;
+  size_t samples = 0;
+};
+
+// The songs a player hears: the presentation's, the title's and menus', and
+// those of the five challenges.
+std::vector<int> HeardSongs() {
+  std::vector<int> songs = {kPresentsSong, kTitleSong};
+  for (int32_t position = 0; position < ChallengesPerGame; ++position)
+    songs.push_back(ChallengeAt(position).song & 0xFF);
+  return songs;
+}
+
+// A kit started as StartKit does, at the levels a new player starts with,
+// its output measured.
+struct MeasuredKit {
+  MeasuredKit() {
+    StartKit(kit);
+    const SoundDevice device;
+    kit.SetLevel(Op::SetMasterLevel, uint16_t(device.MasterLevel));
+    kit.SetLevel(Op::SetMusicLevel, uint16_t(device.MusicLevel));
+    kit.SetLevel(Op::SetDigitizedLevel, uint16_t(device.EffectsLevel));
+  }
+  MeasuringSink* sink = nullptr;  // made by the kit's start
+  pc::SoundKit kit{[this] {
+    auto made = std::make_unique<MeasuringSink>();
+    sink = made.get();
+    return made;
+  }};
+};
+
+// One iteration: one second of sound (140 ticks) of the data set at its
+// default levels: the third challenge's song and eight effects of the
+// game's (shots, impacts, a roar and a loop) all playing from the start.
+// Reported with the peak and the samples at full scale a second.
+void BM_KitMixEightEffectsAndMusic(benchmark::State& state) {
+  const std::vector<uint8_t> song = BuiltSong(ChallengeAt(2).song & 0xFF);
+  std::vector<std::vector<uint8_t>> effects;
+  for (int n : {19, 20, 22, 24, 36, 39, 45, 52}) effects.push_back(BuiltEffect(n));
+  if (song.empty() || effects.back().empty()) {
+    state.SkipWithError("the data set is not built");
+    return;
+  }
+  pc::StartMachine({});
+  {
+    MeasuredKit measured;
+    pc::SoundKit& kit = measured.kit;
+    kit.PlayMusic(song.data(), song.size(), 0);
+    for (const auto& e : effects) kit.PlaySound(e.data(), e.size(), 0, 1000, 0);
+    for (auto _ : state) {
+      for (int t = 0; t < 140; ++t) kit.Tick();
+    }
+    state.counters["voices"] = kit.VoicesPlaying();
+    state.counters["peak_dBFS"] = measured.sink->PeakDb();
+    state.counters["clipped_per_s"] =
+        benchmark::Counter(double(measured.sink->clipped), benchmark::Counter::kAvgIterations);
+  }
+  pc::StopMachine();
+}
+BENCHMARK(BM_KitMixEightEffectsAndMusic)->Unit(benchmark::kMillisecond);
+
+// One iteration: each of the 53 effects of the data set played once, by a
+// freshly started kit (what a voice costs to start, decoding included), or
+// `again` by one that has played them all before (what it costs in play).
+void PlayEveryEffect(benchmark::State& state, bool again) {
+  std::vector<std::vector<uint8_t>> effects;
+  for (int n = 0; n < kEffectCount; ++n) effects.push_back(BuiltEffect(n));
+  if (effects.back().empty()) {
+    state.SkipWithError("the data set is not built");
+    return;
+  }
+  auto started = [] {
+    auto kit = std::make_unique<pc::SoundKit>([] { return std::make_unique<DiscardSink>(); },
+                                              [](int) { return nullptr; });
+    StartKit(*kit);  // no synthesizer to wait for
+    return kit;
+  };
+  auto playAll = [&effects](pc::SoundKit& kit) {
+    for (const auto& e : effects) benchmark::DoNotOptimize(kit.PlaySound(e.data(), e.size(), 1, 65535, 0));
+  };
+  pc::StartMachine({});
+  {
+    auto warm = started();
+    playAll(*warm);
+    for (auto _ : state) {
+      if (again) {
+        playAll(*warm);
+      } else {
+        auto kit = started();
+        playAll(*kit);
+      }
+    }
+  }
+  pc::StopMachine();
+}
+void BM_KitFirstPlayOfEveryEffect(benchmark::State& state) { PlayEveryEffect(state, false); }
+void BM_KitPlayOfEveryEffectAgain(benchmark::State& state) { PlayEveryEffect(state, true); }
+BENCHMARK(BM_KitFirstPlayOfEveryEffect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KitPlayOfEveryEffectAgain)->Unit(benchmark::kMicrosecond);
+
+// Not a timing: the loudness of every song a player hears, alone through
+// the kit at the default levels over its first 30 seconds (RMS and peak in
+// dB of full scale), and how far the loudest lies from the quietest.
+void BM_KitSongLoudness(benchmark::State& state) {
+  pc::StartMachine({});
+  for (auto _ : state) {
+    double lowest = 0, highest = -200;
+    for (int n : HeardSongs()) {
+      const std::vector<uint8_t> song = BuiltSong(n);
+      if (song.empty()) {
+        state.SkipWithError("the data set is not built");
+        break;
+      }
+      MeasuredKit measured;
+      measured.kit.PlayMusic(song.data(), song.size(), 0);
+      for (int t = 0; t < 30 * 140; ++t) measured.kit.Tick();
+      const double rms = measured.sink->RmsDb();
+      state.counters["rms_dBFS_song_" + std::to_string(n)] = rms;
+      state.counters["peak_dBFS_song_" + std::to_string(n)] = measured.sink->PeakDb();
+      lowest = std::min(lowest, rms);
+      highest = std::max(highest, rms);
+    }
+    state.counters["rms_spread_dB"] = highest - lowest;
+  }
+  pc::StopMachine();
+}
+BENCHMARK(BM_KitSongLoudness)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "platform/backend.h"
 #include "platform/program_folder.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sound_kit_effects.h"
 #include "platform/sound_kit_synth.h"
 
 namespace pc {
@@ -68,6 +69,11 @@ std::shared_ptr<SoundKitSynth> OpenSoundKitSynth(int rate) {
   std::shared_ptr<SoundKitSynth> synth;
   if (open) open(rate, &synth);
   return synth;
+}
+
+bool ResampleSoundKitSamples(const std::vector<float>& in, uint32_t fromRate, int toRate, std::vector<float>& out) {
+  auto resample = Entry<int (*)(const float*, size_t, double, float*, size_t)>(kSynthModule, "kdz_synth_resample");
+  return resample && resample(in.data(), in.size(), double(toRate) / fromRate, out.data(), out.size()) == 0;
 }
 
 std::shared_future<std::shared_ptr<SoundKitSynth>> LoadSoundKitSynthInBackground(int rate) {

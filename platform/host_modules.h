@@ -5,6 +5,7 @@
 // A module is looked for beside the running program, then in the folder
 // above it, then in the build's own folder.
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -33,4 +34,7 @@ pc::Backend* kdz_window_make_backend(const char* title, std::string* why);
 pc::AudioSink* kdz_window_open_audio_sink(int rate);
 // The General MIDI synthesizer at `rate` into *out (null when there is none).
 void kdz_synth_open(int rate, std::shared_ptr<pc::SoundKitSynth>* out);
+// `frames` samples at `in` resampled, band-limited, by `ratio` into the
+// `outFrames` at `out`; 0 on success.
+int kdz_synth_resample(const float* in, size_t frames, double ratio, float* out, size_t outFrames);
 }

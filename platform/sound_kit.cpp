@@ -45,6 +45,10 @@ NullSynth g_nullSynth;
 
 uint16_t ClampLevel(uint16_t level) { return level > kSoundKitMaxLevel ? kSoundKitMaxLevel : level; }
 
+// The song and the voices are mixed this far below their levels, so that a
+// few loud sounds together still pass the limiter untouched.
+constexpr float kMixHeadroom = 0.5f;
+
 }  // namespace
 
 SoundKit::SoundKit(SinkOpener openSink, SynthOpener openSynth) : openSink_(std::move(openSink)) {
@@ -98,11 +102,11 @@ SoundKitSynth& SoundKit::Synth() { return synth_ ? *synth_ : static_cast<SoundKi
 // ---- Registers ------------------------------------------------------------------
 
 void SoundKit::Call(Regs& regs) {
-  std::lock_guard<std::recursive_mutex> hold(lock_);
-  CallLocked(regs);
+  std::unique_lock<std::recursive_mutex> hold(lock_);
+  CallLocked(regs, hold);
 }
 
-void SoundKit::CallLocked(Regs& regs) {
+void SoundKit::CallLocked(Regs& regs, std::unique_lock<std::recursive_mutex>& hold) {
   auto refuse = [&regs] {
     regs.set_ax(0);
     regs.cflag = 1;
@@ -171,8 +175,10 @@ void SoundKit::CallLocked(Regs& regs) {
         size_t available = kConventionalEnd - image;
         size_t length = request.imageLength != 0 ? request.imageLength
                                                  : SoundKitWaveImageSize(Linear(image), available);
-        if (length != 0 && length <= available)
+        if (length != 0 && length <= available) {
+          hold.unlock();  // PlaySound holds the kit itself, but not while it decodes
           number = PlaySound(Linear(image), length, request.repeat, request.priority, request.previousSound);
+        }
       }
       request.soundNumber = number;
       WriteBlock(first, request);
@@ -248,6 +254,7 @@ uint16_t SoundKit::Init(const SoundKitHardwareDescription& description, const So
   synth_ = nullptr;
   synthComing_ = music_ && sink_ ? synthSource_(rate_) : SynthFuture();
   AdoptSynth(false);
+  limiter_ = SoundKitLimiter(rate_);
   frameRemainder_ = 0;
   musicPaused_ = false;
   initialised_ = true;
@@ -262,6 +269,7 @@ uint16_t SoundKit::Shutdown() {
   synth_.reset();
   synthComing_ = SynthFuture();
   sink_.reset();  // closes the device, finishes a capture file
+  effects_.Clear();
   outputFeeds_ = false;
   initialised_ = false;
   music_ = digitized_ = false;
@@ -315,10 +323,17 @@ uint16_t SoundKit::NextSoundNumber() {
 
 uint16_t SoundKit::PlaySound(const uint8_t* image, size_t length, uint16_t repeat, uint16_t priority,
                              uint16_t previousSound) {
+  int outputRate = 0;
+  {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    if (!initialised_ || !digitized_) return 0;
+    outputRate = sink_ ? rate_ : 0;  // without an output nothing is heard, so nothing is rendered
+  }
+  std::shared_ptr<const SoundKitEffect> effect = effects_.Get(image, length, outputRate);
   std::lock_guard<std::recursive_mutex> hold(lock_);
-  if (!initialised_ || !digitized_) return 0;
-  SoundKitWave wave;
-  if (!ParseSoundKitWave(image, length, wave) || wave.samples.empty()) return 0;
+  // The kit may have been shut down meanwhile; an effect rendered for an
+  // output that has since been changed times right and is not heard.
+  if (!initialised_ || !digitized_ || effect == nullptr) return 0;
 
   // A sound that replaces an earlier one of the caller's takes its voice.
   Voice* voice = FindVoice(previousSound);
@@ -345,8 +360,8 @@ uint16_t SoundKit::PlaySound(const uint8_t* image, size_t length, uint16_t repea
   voice->priority = priority;
   voice->repeat = repeat;
   voice->started = ++startCount_;
-  voice->step = double(wave.rate) / double(rate_);
-  voice->samples = std::make_shared<const std::vector<float>>(std::move(wave.samples));
+  voice->step = double(effect->rate) / double(rate_);
+  voice->effect = std::move(effect);
   return voice->number;
 }
 
@@ -491,11 +506,10 @@ void SoundKit::MixLocked(int16_t* out, size_t frames) {
   left_.assign(frames, 0.0f);
   right_.assign(frames, 0.0f);
   const bool audible = sink_ != nullptr;
-  const float master = masterLevel_ / 255.0f;
 
   if (audible && synth_ && sequencer_.playing() && !musicPaused_) {
     synth_->Render(left_.data(), right_.data(), frames);
-    const float gain = musicLevel_ / 255.0f;
+    const float gain = kMixHeadroom * musicLevel_ / 255.0f;
     for (size_t i = 0; i < frames; ++i) {
       left_[i] *= gain;
       right_[i] *= gain;
@@ -504,9 +518,15 @@ void SoundKit::MixLocked(int16_t* out, size_t frames) {
 
   for (Voice& v : voices_) {
     if (!v.busy || v.paused) continue;
-    const std::vector<float>& s = *v.samples;
-    const size_t n = s.size();
-    const float gain = (digitizedLevel_ / 255.0f) * (v.level / 255.0f);
+    const SoundKitEffect& e = *v.effect;
+    const size_t n = e.length;
+    // The samples were brought to the output rate when the effect was
+    // loaded: the voice's place in its own samples picks the output sample
+    // of the same moment.
+    const bool heard = audible && e.outputRate == rate_ && !e.samples.empty();
+    const double toOutput = double(rate_) / double(e.rate);
+    const size_t last = e.samples.size() - 1;
+    const float gain = kMixHeadroom * (digitizedLevel_ / 255.0f) * (v.level / 255.0f);
     for (size_t i = 0; i < frames; ++i) {
       if (v.position >= double(n)) {
         // End of the sound: again, or free the voice.
@@ -518,12 +538,8 @@ void SoundKit::MixLocked(int16_t* out, size_t frames) {
         v.position -= double(n);
         if (v.position >= double(n)) v.position = 0;
       }
-      if (audible) {
-        size_t k = size_t(v.position);
-        float frac = float(v.position - double(k));
-        float a = s[k];
-        float b = k + 1 < n ? s[k + 1] : (v.repeat != 1 ? s[0] : 0.0f);
-        float x = (a + (b - a) * frac) * gain;
+      if (heard) {
+        const float x = e.samples[std::min(size_t(v.position * toOutput + 0.5), last)] * gain;
         left_[i] += x;
         right_[i] += x;
       }
@@ -531,11 +547,13 @@ void SoundKit::MixLocked(int16_t* out, size_t frames) {
     }
   }
 
+  // The master level after the limiter, so that it scales what is heard
+  // as it is, limited or not.
+  if (audible) limiter_.Process(left_.data(), right_.data(), frames);
+  const float master = masterLevel_ / 255.0f;
   for (size_t i = 0; i < frames; ++i) {
-    float l = std::clamp(left_[i] * master, -1.0f, 1.0f);
-    float r = std::clamp(right_[i] * master, -1.0f, 1.0f);
-    out[2 * i] = int16_t(l * 32767.0f);
-    out[2 * i + 1] = int16_t(r * 32767.0f);
+    out[2 * i] = int16_t(left_[i] * master * 32767.0f);
+    out[2 * i + 1] = int16_t(right_[i] * master * 32767.0f);
   }
 }
 

@@ -18,6 +18,8 @@
 #include "platform/audio_sink.h"
 #include "platform/machine.h"
 #include "platform/sound_kit_abi.h"
+#include "platform/sound_kit_effects.h"
+#include "platform/sound_kit_limiter.h"
 #include "platform/sound_kit_midi.h"
 
 namespace pc {
@@ -64,7 +66,9 @@ class SoundKit {
   uint16_t GetLevel(SoundKitFunctionTable which) const;
   // Returns the new sound's number (kSoundKitFirstSoundNumber or more), or 0
   // when it was refused: not initialised, no digitized sound, a bad image,
-  // or every voice busy with a sound of equal or higher priority.
+  // or every voice busy with a sound of equal or higher priority. An image
+  // met for the first time is decoded and resampled without holding the
+  // kit, so that its output goes on meanwhile.
   uint16_t PlaySound(const uint8_t* image, size_t length, uint16_t repeat, uint16_t priority,
                      uint16_t previousSound);
   uint16_t SoundStatus(uint16_t sound) const;
@@ -108,12 +112,12 @@ class SoundKit {
     uint16_t repeat = 1;      // 0: until stopped
     uint16_t level = kSoundKitMaxLevel;
     uint64_t started = 0;     // start order, for equal priorities
-    std::shared_ptr<const std::vector<float>> samples;
-    double position = 0;
-    double step = 1;
+    std::shared_ptr<const SoundKitEffect> effect;
+    double position = 0;      // in the effect's own samples
+    double step = 1;          // of them per output frame
   };
 
-  void CallLocked(Regs& regs);
+  void CallLocked(Regs& regs, std::unique_lock<std::recursive_mutex>& hold);
   SoundKitSynth& Synth();
   Voice* FindVoice(uint16_t sound);
   const Voice* FindVoice(uint16_t sound) const;
@@ -145,6 +149,7 @@ class SoundKit {
   uint16_t musicLevel_ = kSoundKitMaxLevel;
   uint16_t digitizedLevel_ = kSoundKitMaxLevel;
 
+  SoundKitEffects effects_;
   Voice voices_[kSoundKitVoices];
   uint16_t nextNumber_ = kSoundKitFirstSoundNumber;
   uint64_t startCount_ = 0;
@@ -156,6 +161,7 @@ class SoundKit {
   uint64_t frameRemainder_ = 0;
   std::vector<float> left_, right_;
   std::vector<int16_t> out_;
+  SoundKitLimiter limiter_{kAudioSinkRate};
 
   bool timerHooked_ = false;
   InterruptHandler savedTimer_ = nullptr;

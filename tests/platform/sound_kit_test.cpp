@@ -287,6 +287,31 @@ TEST_F(SoundKitTest, ASoundPlaysItsRepeatsAndFreesItsVoice) {
   EXPECT_EQ(kit_->VoicesPlaying(), 0);
 }
 
+// A sound at another rate than the output's takes as many output frames,
+// and repeats as often, as its own samples and the two rates say.
+TEST_F(SoundKitTest, ASoundAtAnotherRateKeepsItsLengthAndRepeats) {
+  std::vector<int16_t> out;
+  SoundKit kit([&out] { return std::make_unique<CaptureSink>(&out, 44100); }, [](int) { return nullptr; });
+  pc::SoundKitHardwareDescription d{};
+  ASSERT_EQ(kit.Detect(Request(), d), 1);
+  ASSERT_EQ(kit.Init(d, Settings()), 1);
+  // 100 samples at 11025 Hz: 400 frames at 44100 Hz.
+  auto img = Wave(std::vector<int16_t>(100, 16384), 11025);
+  const uint16_t once = kit.PlaySound(img.data(), img.size(), 1, 1, 0);
+  const uint16_t twice = kit.PlaySound(img.data(), img.size(), 2, 1, 0);
+  std::vector<int16_t> buf(2 * 800);
+  kit.Mix(buf.data(), 400);
+  EXPECT_GT(buf[2 * 200], 0);
+  EXPECT_EQ(kit.SoundStatus(once), 1);
+  kit.Mix(buf.data(), 1);
+  EXPECT_EQ(kit.SoundStatus(once), 0);
+  kit.Mix(buf.data(), 399);
+  EXPECT_GT(buf[2 * 200], 0) << "the second round sounds";
+  EXPECT_EQ(kit.SoundStatus(twice), 1);
+  kit.Mix(buf.data(), 1);
+  EXPECT_EQ(kit.SoundStatus(twice), 0);
+}
+
 TEST_F(SoundKitTest, PausedSoundsHoldTheirPlace) {
   Init();
   auto img = Wave(std::vector<int16_t>(100, 16384));
@@ -304,28 +329,36 @@ TEST_F(SoundKitTest, PausedSoundsHoldTheirPlace) {
 
 // ---- Levels -----------------------------------------------------------------------
 
+// What a sound comes out as, a few frames in, at these levels.
+int16_t Heard(SoundKit& kit, const std::vector<uint8_t>& img, uint16_t master, uint16_t digitized, uint16_t sound) {
+  kit.StopAllSounds();
+  kit.SetLevel(Op::SetMasterLevel, master);
+  kit.SetLevel(Op::SetDigitizedLevel, digitized);
+  kit.SetSoundLevel(kit.PlaySound(img.data(), img.size(), 1, 1, 0), sound);
+  std::vector<int16_t> buf(2 * 10);
+  kit.Mix(buf.data(), 10);
+  EXPECT_EQ(buf[4], buf[5]) << "mono sounds are centred";
+  return buf[4];
+}
+
+// Each level scales what is heard in proportion, as long as the sum stays
+// below the limiter: a quarter-scale sound is mixed with room to spare.
 TEST_F(SoundKitTest, LevelsScaleTheOutput) {
   Init();
-  auto img = Wave(std::vector<int16_t>(4000, 16384));  // half scale
+  auto img = Wave(std::vector<int16_t>(4000, 8192));
+  const double top = Heard(*kit_, img, 255, 255, 255);
+  EXPECT_GT(top, 0.1 * 32767);
   struct Case {
     uint16_t master, digitized, sound;
-    double expected;  // fraction of full scale
+    double expected;  // of what every level at the top gives
   } cases[] = {
-      {255, 255, 255, 0.5},  {255, 0, 255, 0.0},     {0, 255, 255, 0.0},
-      {255, 51, 255, 0.1},   {51, 255, 255, 0.1},    {255, 255, 51, 0.1},
-      {300, 255, 255, 0.5},  // above 255 counts as 255
+      {255, 0, 255, 0.0}, {0, 255, 255, 0.0}, {255, 51, 255, 0.2}, {51, 255, 255, 0.2},
+      {255, 255, 51, 0.2}, {51, 51, 51, 0.008},
+      {300, 255, 255, 1.0},  // above 255 counts as 255
   };
-  for (const Case& c : cases) {
-    kit_->StopAllSounds();
-    ASSERT_EQ(kit_->SetLevel(Op::SetMasterLevel, c.master), 1);
-    ASSERT_EQ(kit_->SetLevel(Op::SetDigitizedLevel, c.digitized), 1);
-    uint16_t n = Play(img, 1);
-    ASSERT_EQ(kit_->SetSoundLevel(n, c.sound), 1);
-    std::vector<int16_t> buf(2 * 10);
-    kit_->Mix(buf.data(), 10);
-    EXPECT_NEAR(buf[4] / 32767.0, c.expected, 0.002) << c.master << " " << c.digitized << " " << c.sound;
-    EXPECT_EQ(buf[4], buf[5]) << "mono sounds are centred";
-  }
+  for (const Case& c : cases)
+    EXPECT_NEAR(Heard(*kit_, img, c.master, c.digitized, c.sound) / top, c.expected, 0.003)
+        << c.master << " " << c.digitized << " " << c.sound;
   EXPECT_EQ(kit_->GetLevel(Op::GetMasterLevel), 255);
 }
 
@@ -333,16 +366,66 @@ TEST_F(SoundKitTest, MusicLevelScalesOnlyTheSong) {
   Init();
   auto song = Song({Track({NoteOn(0, 0, 60), NoteOff(960, 0, 60)})});
   ASSERT_EQ(kit_->PlayMusic(song.data(), song.size(), 0), 1);
-  ASSERT_EQ(kit_->SetLevel(Op::SetMusicLevel, 51), 1);
   std::vector<int16_t> buf(2 * 4);
   kit_->Mix(buf.data(), 4);
-  EXPECT_NEAR(buf[0] / 32767.0, 0.1, 0.002);  // the fake synth renders 0.5
+  const double top = buf[0];  // the fake synth renders a constant
+  EXPECT_GT(top, 0.1 * 32767);
+  ASSERT_EQ(kit_->SetLevel(Op::SetMusicLevel, 51), 1);
+  kit_->Mix(buf.data(), 4);
+  EXPECT_NEAR(buf[0] / top, 0.2, 0.003);
   ASSERT_EQ(kit_->SetLevel(Op::SetDigitizedLevel, 0), 1);
   kit_->Mix(buf.data(), 4);
-  EXPECT_NEAR(buf[0] / 32767.0, 0.1, 0.002);
+  EXPECT_NEAR(buf[0] / top, 0.2, 0.003);
   ASSERT_EQ(kit_->PauseMusic(true), 1);
   kit_->Mix(buf.data(), 4);
   EXPECT_EQ(buf[0], 0);
+}
+
+// However many loud sounds add up, nothing reaches -1 dB of full scale,
+// and a sum that passes it is bent down, never cut off or turned over:
+// full-scale sounds of one sign stay of that sign.
+TEST_F(SoundKitTest, NoSumPassesTheCeilingOrTurnsOver) {
+  Init();
+  const int ceiling = int(32767 * std::pow(10.0, -1 / 20.0));
+  for (int16_t value : {int16_t(32767), int16_t(-32768)}) {
+    auto img = Wave(std::vector<int16_t>(8000, value));
+    kit_->StopAllSounds();
+    for (int v = 0; v < 16; ++v) ASSERT_NE(Play(img, 1), 0);
+    std::vector<int16_t> buf(2 * 4000);
+    kit_->Mix(buf.data(), 4000);
+    for (int16_t s : buf) {
+      ASSERT_LE(std::abs(int(s)), ceiling);
+      ASSERT_GT(s * value, 0) << "turned over";
+    }
+  }
+}
+
+// Past the limiter the levels keep their order: a louder setting of any of
+// the three is never heard quieter, and the master level still scales what
+// is heard in proportion.
+TEST_F(SoundKitTest, LevelsKeepTheirOrderWhenTheSumIsLimited) {
+  Init();
+  auto img = Wave(std::vector<int16_t>(8000, 24000));
+  for (int v = 0; v < 8; ++v) ASSERT_NE(Play(img, 1, 0), 0);
+  auto song = Song({Track({NoteOn(0, 0, 60), NoteOff(960, 0, 60)})});
+  ASSERT_EQ(kit_->PlayMusic(song.data(), song.size(), 0), 1);
+  // A frame after the limiter has settled at these levels.
+  auto heard = [this](Op which, uint16_t level) {
+    for (Op op : {Op::SetMasterLevel, Op::SetMusicLevel, Op::SetDigitizedLevel}) kit_->SetLevel(op, 255);
+    kit_->SetLevel(which, level);
+    std::vector<int16_t> buf(2 * 8000);
+    kit_->Mix(buf.data(), 8000);
+    return int(buf.back());
+  };
+  for (Op which : {Op::SetMusicLevel, Op::SetDigitizedLevel, Op::SetMasterLevel}) {
+    int before = 0;
+    for (uint16_t level : {0, 32, 64, 128, 192, 255}) {
+      const int now = heard(which, level);
+      EXPECT_GE(now, before) << int(which) << " at " << level;
+      before = now;
+    }
+  }
+  EXPECT_NEAR(heard(Op::SetMasterLevel, 51) / double(heard(Op::SetMasterLevel, 255)), 0.2, 0.003);
 }
 
 // ---- Songs and ticks ----------------------------------------------------------------

@@ -16,6 +16,16 @@ struct Note {
   uint8_t channel, key, velocity;
 };
 
+// How loud a song plays, set per song so that every song a player hears
+// comes out equally loud through the kit at the same levels: the channel
+// volume of every part (General MIDI's default is 100; the synthesizer's
+// gain follows its square) and every note's velocity in percent of the
+// composed one (kept within 127).
+struct Loudness {
+  uint8_t volume = 100;
+  int velocity = 100;
+};
+
 struct Style {
   int tempo;             // beats per minute
   int root;              // MIDI key of the tonic (bass octave)
@@ -25,6 +35,7 @@ struct Style {
   int bars;
   int drums;             // 0 none, 1 light, 2 driving
   uint32_t seed;
+  Loudness loudness;
 };
 
 uint32_t Mix(uint32_t a, uint32_t b) {
@@ -117,9 +128,10 @@ void PutVlq(kdzdata::Bytes& out, uint32_t v) {
   while (n) out.push_back(buf[--n]);
 }
 
-// A format-0 file: tempo, programs, the notes, the end of the track at
-// `endTick` (a whole bar, so that a repeat keeps the beat).
-kdzdata::Bytes WriteMidi(const std::vector<Note>& notes, int tempo, const int program[3], uint32_t endTick) {
+// A format-0 file: tempo, programs, volumes, the notes, the end of the
+// track at `endTick` (a whole bar, so that a repeat keeps the beat).
+kdzdata::Bytes WriteMidi(const std::vector<Note>& notes, int tempo, const int program[3], uint32_t endTick,
+                         const Loudness& loudness) {
   struct Event {
     uint32_t tick;
     int order;  // note-offs before note-ons at the same tick
@@ -127,7 +139,8 @@ kdzdata::Bytes WriteMidi(const std::vector<Note>& notes, int tempo, const int pr
   };
   std::vector<Event> events;
   for (const Note& n : notes) {
-    events.push_back({n.tick, 1, uint8_t(0x90 | n.channel), n.key, n.velocity});
+    const int velocity = std::clamp(int(n.velocity) * loudness.velocity / 100, 1, 127);
+    events.push_back({n.tick, 1, uint8_t(0x90 | n.channel), n.key, uint8_t(velocity)});
     events.push_back({n.tick + n.length, 0, uint8_t(0x80 | n.channel), n.key, 0});
   }
   std::stable_sort(events.begin(), events.end(),
@@ -136,6 +149,8 @@ kdzdata::Bytes WriteMidi(const std::vector<Note>& notes, int tempo, const int pr
   uint32_t usPerBeat = uint32_t(60000000 / tempo);
   track.insert(track.end(), {0x00, 0xFF, 0x51, 0x03, uint8_t(usPerBeat >> 16), uint8_t(usPerBeat >> 8), uint8_t(usPerBeat)});
   for (int ch = 0; ch < 3; ++ch) track.insert(track.end(), {0x00, uint8_t(0xC0 | ch), uint8_t(program[ch])});
+  if (!notes.empty())
+    for (int ch : {0, 1, 2, 9}) track.insert(track.end(), {0x00, uint8_t(0xB0 | ch), 7, loudness.volume});
   uint32_t now = 0;
   uint8_t running = 0;
   for (const Event& e : events) {
@@ -162,12 +177,12 @@ kdzdata::Bytes WriteMidi(const std::vector<Note>& notes, int tempo, const int pr
 
 bool StyleOf(int n, Style& s) {
   switch (n) {
-    case 163: s = {112, 45, true, {80, 48, 38}, {0, 5, 3, 4, 0, 5, 6, 4}, 32, 1, 163}; return true;   // title and menus
-    case 89: s = {132, 48, false, {72, 0, 33}, {0, 3, 4, 0, 5, 3, 1, 4}, 16, 1, 89}; return true;    // first challenge
-    case 29: s = {104, 43, true, {11, 89, 32}, {0, 6, 5, 4}, 16, 1, 29}; return true;               // second
-    case 80: s = {152, 47, true, {81, 61, 38}, {0, 0, 5, 4}, 16, 2, 80}; return true;               // against the clock
-    case 14: s = {122, 41, false, {62, 4, 36}, {0, 4, 5, 3}, 16, 1, 14}; return true;               // fourth
-    case 64: s = {140, 40, true, {30, 48, 34}, {0, 5, 6, 4}, 16, 2, 64}; return true;               // survival
+    case 163: s = {112, 45, true, {80, 48, 38}, {0, 5, 3, 4, 0, 5, 6, 4}, 32, 1, 163, {78, 100}}; return true;  // title and menus
+    case 89: s = {132, 48, false, {72, 0, 33}, {0, 3, 4, 0, 5, 3, 1, 4}, 16, 1, 89, {127, 105}}; return true;   // first challenge
+    case 29: s = {104, 43, true, {11, 89, 32}, {0, 6, 5, 4}, 16, 1, 29, {127, 117}}; return true;              // second
+    case 80: s = {152, 47, true, {81, 61, 38}, {0, 0, 5, 4}, 16, 2, 80, {72, 100}}; return true;               // against the clock
+    case 14: s = {122, 41, false, {62, 4, 36}, {0, 4, 5, 3}, 16, 1, 14, {89, 100}}; return true;               // fourth
+    case 64: s = {140, 40, true, {30, 48, 34}, {0, 5, 6, 4}, 16, 2, 64, {125, 100}}; return true;              // survival
     default: return false;
   }
 }
@@ -190,22 +205,22 @@ kdzdata::Bytes MakeSong(int n, int size) {
     const int keys[6] = {60, 64, 67, 72, 76, 79};
     for (int k = 0; k < 6; ++k) notes.push_back({uint32_t(k) * 24, 22, 0, uint8_t(keys[k]), 96});
     for (int k : {48, 55, 64}) notes.push_back({144, 240, 1, uint8_t(k), 70});
-    f = WriteMidi(notes, 120, kProgram, 4 * kDivision);
+    f = WriteMidi(notes, 120, kProgram, 4 * kDivision, {127, 137});
   } else if (StyleOf(n, s)) {
     // Shorten the tune by whole phrases until it fits its size with room for the padding chunk.
     for (;;) {
-      f = WriteMidi(Compose(s), s.tempo, s.program, uint32_t(s.bars) * 4 * kDivision);
+      f = WriteMidi(Compose(s), s.tempo, s.program, uint32_t(s.bars) * 4 * kDivision, s.loudness);
       if (f.size() + kdzdata::kPadChunkHead <= size_t(size) || s.bars <= 4) break;
       s.bars -= 4;
     }
     while (f.size() + kdzdata::kPadChunkHead > size_t(size) && s.drums > 0) {
       --s.drums;
-      f = WriteMidi(Compose(s), s.tempo, s.program, uint32_t(s.bars) * 4 * kDivision);
+      f = WriteMidi(Compose(s), s.tempo, s.program, uint32_t(s.bars) * 4 * kDivision, s.loudness);
     }
   } else {
     // a minimal valid file: tempo and the end of the track, one beat long
     static const int kProgram[3] = {0, 0, 0};
-    f = WriteMidi({}, 120, kProgram, kDivision);
+    f = WriteMidi({}, 120, kProgram, kDivision, {});
   }
   kdzdata::PadToSize(f, size_t(size), &why);
   return f;
