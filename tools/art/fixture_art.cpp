@@ -81,8 +81,8 @@ bool PaintFixtures(int id, Frames& out) {
       int first = (id == 30 || id == 33) ? 5 : 9;  // frame f shows first - f
       for (int k = 0; k < n; ++k) {
         Canvas& c = out[size_t(k)];
-        c.Fill(0, 0, c.w, c.h, 251);
-        DrawSegmentDigit(c, first - k, small ? 0 : 1, small ? 0 : 1, small ? 5 : 5, small ? 7 : 11, 88, 252);
+        c.Fill(0, 0, c.w, c.h, kDigitWell);
+        DrawSegmentDigit(c, first - k, small ? 0 : 1, small ? 0 : 1, 5, small ? 7 : 11, kDigitLit, kDigitUnlit);
       }
       return true;
     }

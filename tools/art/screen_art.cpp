@@ -11,7 +11,7 @@
 namespace kdzart {
 namespace {
 
-constexpr int kWell = 252;  // the dark wells the counters sit in
+constexpr int kWell = kDigitWell;  // the dark wells the counters sit in
 
 void DrawWeaponIcon(Canvas& c, int slot, int x, int y) {
   switch (slot) {
@@ -267,7 +267,7 @@ bool PaintScreens(int id, Frames& out) {
     case 105: HintBox(c, true); return true;
     case 109: case 110: case 111: case 112: case 113: case 114: case 115: case 116: case 117: case 118:
       c.Fill(0, 0, c.w, c.h, kWell);
-      DrawSegmentDigit(c, id - 109, 1, 1, 5, 11, 88, 253);
+      DrawSegmentDigit(c, id - 109, 1, 1, 5, 11, kDigitLit, kDigitUnlit);
       return true;
     case 141: MenuFrame(c); return true;
     case 119: Banner(c, "WHO IS PLAYING?", 2); return true;
