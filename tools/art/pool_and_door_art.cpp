@@ -19,7 +19,8 @@ constexpr int kLampWhite = 240;
 constexpr int kSlimeDark = 101, kSlime = 105, kSlimeLight = 109, kSlimeFoam = 245;
 
 // The pad's hatch: a riveted plate `lift` rows above the pad's floor line
-// (row 10 of the 15-row frames), over a vat whose glow shows `glow` rows.
+// (row 10 of the 15-row frames), over a vat whose glow shows `glow` rows:
+// the creatures' green slime (teal light is for the places she can use).
 void PadFrame(Canvas& c, int lift, int glow, int bubble) {
   const int floorRow = c.h - 5;
   // The vat's rim stands in the floor.
@@ -29,7 +30,7 @@ void PadFrame(Canvas& c, int lift, int glow, int bubble) {
   for (int y = floorRow - glow; y < floorRow; ++y) {
     for (int x = 1; x < c.w - 1; ++x) {
       const bool light = (x + y + bubble) % 4 == 0;
-      c.Set(x, y, light ? kGlowLight : (y == floorRow - 1 ? kGlow : kGlowDark + (x % 2)));
+      c.Set(x, y, light ? kSlimeLight : (y == floorRow - 1 ? kSlime : kSlimeDark - 2 * (x % 2)));
     }
   }
   // Guide posts either side, the hatch on top of them.
@@ -50,8 +51,8 @@ void PaintPads(int id, Frames& out) {
       c.Set(0, 1, kMetalLight);
       c.Set(c.w - 1, 1, kMetalDark);
       for (int x = 0; x < c.w; ++x) {
-        c.Set(x, 2, x == 0 || x == c.w - 1 ? kMetalDark : x % 2 ? kGlowLight : kGlow);
-        c.Set(x, 3, x % 3 == 1 ? kGlowDark : kMetalDark);
+        c.Set(x, 2, x == 0 || x == c.w - 1 ? kMetalDark : x % 2 ? kSlimeLight : kSlime);
+        c.Set(x, 3, x % 3 == 1 ? kSlimeDark : kMetalDark);
         c.Set(x, 4, kMetalDark);
       }
       return;
