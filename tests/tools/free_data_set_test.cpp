@@ -8,6 +8,8 @@
 
 #include <filesystem>
 
+#include "elements/fixtures/finish.h"
+#include "engine/single_actor.h"
 #include "game/challenge_tables.h"
 #include "tools/archive_commands.h"
 #include "tools/data_set_builder.h"
@@ -107,6 +109,40 @@ TEST(FreeDataSet, TheMenuFrameReadsInTheTitlePaletteToo) {
   const Bytes& frame = items[141];
   for (size_t i = 7; i < frame.size(); ++i) {
     ASSERT_FALSE(frame[i] >= 128 && frame[i] < 224) << "pixel " << i - 7 << " uses entry " << int(frame[i]);
+  }
+}
+
+// A heroine pad (and the exit pad, which has the same picture and reach)
+// shows exactly where down works on it: from every x at which the pad takes
+// her down input, at least half of her boots (as her standing pictures
+// show them, facing either way) stand over the pad's picture; from every
+// other x, less than half.
+TEST(FreeDataSet, APadsPictureShowsWhereDownWorksOnIt) {
+  const std::vector<Bytes> items = kdzart::GenerateImageItems();
+  // Whether column x of frame 0 of `id` holds a pixel in rows first..last.
+  auto drawn = [&](int id, int x, int first, int last) {
+    const AnimShape& s = AnimationShape(id);
+    if (x < 0 || x >= s.width) return false;
+    for (int y = first; y <= last; ++y)
+      if (items[size_t(id)][7 + size_t(y * s.width + x)] != 0) return true;
+    return false;
+  };
+  const int padId = 203, padHeight = AnimationShape(padId).height;
+  SingleActor pad, heroine;
+  pad.SetX(0);
+  for (int standing : {2, 3}) {  // facing left, facing right
+    const AnimShape& her = AnimationShape(standing);
+    const int soles = her.height - 1;
+    int boots = 0;
+    for (int c = 0; c < her.width; ++c) boots += drawn(standing, c, soles, soles);
+    ASSERT_GT(boots, 0);
+    for (int hx = -2 * her.width; hx <= 2 * her.width; ++hx) {
+      heroine.SetX(hx);
+      int overPad = 0;
+      for (int c = 0; c < her.width; ++c)
+        overPad += drawn(standing, c, soles, soles) && drawn(padId, hx + c, 0, padHeight - 1);
+      EXPECT_EQ(HeroineInPadRange(heroine, pad), 2 * overPad >= boots) << "her x " << hx << ", standing picture " << standing;
+    }
   }
 }
 

@@ -10,6 +10,16 @@ namespace kdzart {
 
 using Frames = std::vector<Canvas>;
 
+// The heroine's boots stand in columns 6..9 of her frames, facing either
+// way, so with her x from `first` to `last` (relative to a fixture's x) the
+// middle of her boots is over the fixture's columns first + 8 to last + 7.
+// A fixture that acts only while she stands in such a range marks exactly
+// those columns.
+struct ColumnSpan {
+  int first, last;
+};
+constexpr ColumnSpan UnderHerBoots(int first, int last) { return {first + 8, last + 7}; }
+
 // The painters of each family fill `out` (already sized: n blank frames of
 // the id's size) and return true when the id is theirs.
 bool PaintInterlude(int id, Frames& out);

@@ -39,10 +39,12 @@ void DrawSegmentDigit(Canvas& c, int d, int x, int y, int w, int h, int on, int 
   corner(x + w - 1, mid, 'b', 'c');
   corner(x, y + h - 1, 'd', 'e');
   corner(x + w - 1, y + h - 1, 'd', 'c');
-  if (d == 1) {  // a one stands on the right without corners
+  if (d == 1) {  // a one: the right column whole, with a flag at its top
     c.Set(x + w - 1, y, on);
     c.Set(x + w - 1, mid, on);
     c.Set(x + w - 1, y + h - 1, on);
+    c.Set(x + w - 2, y + 1, on);
+    if (h > 7) c.Set(x + w - 3, y + 2, on);
   }
 }
 

@@ -1,6 +1,7 @@
 // Fixtures: walls, the clock, force fields and their emitters, pads, exits,
 // trap doors and portals.
 #include <cmath>
+#include <iterator>
 
 #include "tools/art/art_generator.h"
 #include "tools/art/digit_glyphs.h"
@@ -18,6 +19,55 @@ void Pillar(Canvas& c, uint32_t seed) {
       if (x == c.w - 1) shade -= 6;
       c.Set(x, y, mortar ? 131 : shade);
     }
+}
+
+// The wall: a steel post striped yellow (82) and black (252) under a
+// capped top with a red lamp (241), so that it reads as a barrier and not
+// as the cave's rock.
+void BarrierPost(Canvas& c) {
+  for (int y = 0; y < c.h; ++y) {
+    c.Set(0, y, 214);
+    c.Set(c.w - 1, y, 196);
+    for (int x = 1; x < c.w - 1; ++x) c.Set(x, y, ((y + x) / 3) % 2 ? 82 : 252);
+  }
+  c.Fill(0, 0, c.w, 2, 216);
+  c.Fill(0, 1, c.w, 1, 204);
+  c.Set(1, 0, 241);
+  c.Set(2, 0, 241);
+  c.Fill(0, c.h - 1, c.w, 1, 196);
+}
+
+// A crack in the cave's back wall: a dark jagged split, fainter at its
+// ends and offshoots, and a drop of seeping water that glints its way
+// down it. Scenery only, in the wall's own dark tones, so that nothing
+// about it looks like a thing to use.
+void RockCrack(Canvas& c, int k, int n) {
+  static constexpr const char* kCrack[] = {
+      "......+............",
+      ".......#...........",
+      ".......#...........",
+      "........#..........",
+      "........##.........",
+      ".........#..+......",
+      ".........##+.......",
+      "..........#........",
+      ".........#.........",
+      ".........#.........",
+      "........+#.........",
+      "..........#........",
+      "..........#........",
+      "...........+.......",
+  };
+  const int row = k * c.h / n;  // the drop: one row further down every frame
+  for (int y = 0; y < c.h && y < int(std::size(kCrack)); ++y) {
+    bool drop = y == row;
+    for (int x = 0; x < c.w && kCrack[y][x] != 0; ++x) {
+      if (kCrack[y][x] == '+') c.Set(x, y, 252);
+      if (kCrack[y][x] != '#') continue;
+      c.Set(x, y, drop ? 115 : 251);
+      drop = false;
+    }
+  }
 }
 
 void Beam(Canvas& c, int k, bool vertical, int first) {
@@ -49,7 +99,10 @@ void Pad(Canvas& c, int k, int glow) {
 bool PaintFixtures(int id, Frames& out) {
   int n = int(out.size());
   switch (id) {
-    case 46: case 48: case 51: case 53: case 47: case 52: case 49: case 50: case 54:
+    case 46:
+      BarrierPost(out[0]);
+      return true;
+    case 48: case 51: case 53: case 47: case 52: case 49: case 50: case 54:
       for (int k = 0; k < n; ++k) Pillar(out[size_t(k)], uint32_t(id));
       if (id == 49 || id == 50)  // the creature wall: a low spiked fence
         for (Canvas& c : out) {
@@ -81,8 +134,8 @@ bool PaintFixtures(int id, Frames& out) {
       int first = (id == 30 || id == 33) ? 5 : 9;  // frame f shows first - f
       for (int k = 0; k < n; ++k) {
         Canvas& c = out[size_t(k)];
-        c.Fill(0, 0, c.w, c.h, 251);
-        DrawSegmentDigit(c, first - k, small ? 0 : 1, small ? 0 : 1, small ? 5 : 5, small ? 7 : 11, 88, 252);
+        c.Fill(0, 0, c.w, c.h, kDigitWell);
+        DrawSegmentDigit(c, first - k, small ? 0 : 1, small ? 0 : 1, 5, small ? 7 : 11, kDigitLit, kDigitUnlit);
       }
       return true;
     }
@@ -105,22 +158,9 @@ bool PaintFixtures(int id, Frames& out) {
       c.Fill(0, 0, c.w, c.h, 104);
       return true;
     }
-    case 242: case 243: case 244: {  // swirling rings
-      for (int k = 0; k < n; ++k) {
-        Canvas& c = out[size_t(k)];
-        double cx = (c.w - 1) / 2.0, cy = (c.h - 1) / 2.0;
-        for (int y = 0; y < c.h; ++y)
-          for (int x = 0; x < c.w; ++x) {
-            double dx = (x - cx) / (cx + 0.5), dy = (y - cy) / (cy + 0.5);
-            double r = dx * dx + dy * dy;
-            if (r > 1) continue;
-            double a = std::atan2(dy, dx) + k * 0.5;
-            int band = int((a + 4) * 2 + r * 6) % 4;
-            c.Set(x, y, r > 0.7 ? 210 : 226 + band * 3);
-          }
-      }
+    case 242: case 243: case 244:  // a crack in the rock, water seeping down it
+      for (int k = 0; k < n; ++k) RockCrack(out[size_t(k)], k, n);
       return true;
-    }
     case 317: {  // a small step
       for (int k = 0; k < n; ++k) {
         Canvas& c = out[size_t(k)];

@@ -15,6 +15,7 @@ constexpr int kRed = 241;
 constexpr int kOrange = 243;
 constexpr int kGold = 244;
 constexpr int kCream = 249;
+constexpr int kShadow = 251;
 
 // The beam's colour at row y of frame k: a shimmer that runs down the beam.
 int Shimmer(int y, int k, int low, int span) {
@@ -46,27 +47,34 @@ void GrowingBeam(Canvas& c, int reach) {
   }
 }
 
-// The dissolve: frame k of n keeps fewer and dimmer pixels; the first
-// frame is the whole beam, the last keeps a spark or two.
+// The dissolve (the field lets walkers through from its first frame): the
+// beam is gone at once, a dark slot between the rails, and a few dim
+// sparks fade along it; the last frame keeps one.
 void DissolvingBeam(Canvas& c, int k, int n) {
   if (k == 0) {
-    SteadyBeam(c, 0, kMagenta + 6, 6);
+    for (int y = 0; y < c.h; ++y) c.Set(0, y, kShadow);
     return;
   }
-  const uint32_t keep = uint32_t(100 - (100 * k) / n);  // percent of pixels
+  if (k == n - 1) {
+    c.Set(0, c.h / 2, kMagenta + 3);
+    return;
+  }
+  const uint32_t keep = uint32_t(40 - (40 * k) / n);  // percent of pixels
   bool any = false;
   for (int y = 0; y < c.h; ++y) {
     if (Hash(uint32_t(y), uint32_t(k), 31) % 100 < keep) {
-      c.Set(0, y, kMagenta + 10 - 2 * k);
+      c.Set(0, y, kMagenta + 7 - k);
       any = true;
     }
   }
-  if (!any) c.Set(0, c.h / 2, kMagenta + 2);
+  if (!any) c.Set(0, c.h / 2, kMagenta + 3);
 }
 
 // An emitter post: metal caps above and below the beam, two rails beside
 // it (the beam's own column stays clear, so the beam shows whatever the
-// ranks), with lights that chase along the rails when lit.
+// ranks) with lamps, which chase along the rails when lit. The rails stay
+// metal between the lamps, so that only the beam itself looks like the
+// barrier: where the beam is gone, she can pass.
 void Emitter(Canvas& c, int cap, int k, bool lit) {
   for (int y = 0; y < c.h; ++y) {
     const bool isCap = y < cap || y >= c.h - cap;
@@ -78,11 +86,11 @@ void Emitter(Canvas& c, int cap, int k, bool lit) {
       continue;
     }
     for (int x : {0, 2}) {
-      int colour = x == 0 ? 210 : 200;
-      if (lit) {
-        const int step = (y + (x == 0 ? 0 : 2) - k + 40) % 4;
-        colour = step == 0 ? kMagenta + 15 : step == 1 ? kMagenta + 9 : kMagenta + 4;
-      } else if (y % 4 == 2) {
+      int colour = x == 0 ? 208 : 198;
+      const int step = (y + (x == 0 ? 0 : 2) - k + 40) % 4;
+      if (lit && step == 0) {
+        colour = kMagenta + 12;
+      } else if (!lit && y % 4 == 2) {
         colour = kMagenta;  // dark lamps
       }
       c.Set(x, y, colour);
@@ -104,7 +112,7 @@ bool PaintForceFields(int id, Frames& out) {
       return true;
     }
     case 68: case 71:  // steady beam
-      for (int k = 0; k < n; ++k) SteadyBeam(out[size_t(k)], k, kMagenta + 5, 8);
+      for (int k = 0; k < n; ++k) SteadyBeam(out[size_t(k)], k, kMagenta + 7, 7);
       return true;
     case 67: case 69:  // the heroine's jolt (the short beam flashes so for shots too)
       for (int k = 0; k < n; ++k) FlashBeam(out[size_t(k)], k, kShockColours);

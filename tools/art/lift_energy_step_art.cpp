@@ -105,10 +105,13 @@ void Door(Canvas& c, int open, bool slidesLeft) {
 }
 
 // An energy source: a bevelled box with a glass window; `fill` 0..10 of
-// glow rises in the window, `phase` moves the ripples of a ready one.
+// glow rises in the window, `phase` moves the ripples of a ready one. The
+// window and the lit sill under it span the columns under her boots while
+// down refills (her x from the box's x - 4 to x + 8).
 void Source(Canvas& c, int fill, int phase, bool spent) {
+  constexpr ColumnSpan kUsable = UnderHerBoots(-4, 8);
   c.Plate(0, 0, c.w, c.h, kMetalLight, kMetal, kMetalDark);
-  const int wx = 3, wy = 3, ww = c.w - 6, wh = c.h - 6;
+  const int wx = kUsable.first, wy = 3, ww = kUsable.last - kUsable.first + 1, wh = c.h - 6;
   c.Fill(wx - 1, wy - 1, ww + 2, wh + 2, kMetalDark);
   c.Fill(wx, wy, ww, wh, kShaftDark);
   const int level = wh - wh * fill / 10;
@@ -121,6 +124,8 @@ void Source(Canvas& c, int fill, int phase, bool spent) {
     c.Set(wx + (phase % ww), wy, kLampWhite);
     c.Set(wx + ((phase * 3 + 4) % ww), wy + wh / 2, kLampWhite);
   }
+  // the sill: lit while the source is ready
+  for (int x = wx; x < wx + ww; ++x) c.Set(x, c.h - 2, fill >= 10 ? kGlowDark + 8 + (x + phase) % 2 * 4 : kMetalDark);
   c.Set(1, c.h - 2, spent ? kLampRed : fill >= 10 ? kLampLime : kLampOrange);
 }
 

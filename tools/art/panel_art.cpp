@@ -3,6 +3,8 @@
 // fields' plates. Every panel is a solid slab, so frames that share a frame
 // routine share their silhouette; the state shows in the lamps: red at rest,
 // blue once operated (pressed, worked, open).
+#include <algorithm>
+
 #include "tools/art/art_generator.h"
 
 namespace kdzart {
@@ -18,8 +20,8 @@ constexpr Lamps kOperatedLamps{246, 70};  // blue
 struct Body {
   int light, face, dark;
 };
-constexpr Body kSteel{216, 204, 194};   // the heroine's plates and switch
-constexpr Body kBronze{154, 146, 136};  // the creatures' plates
+constexpr Body kSteel{216, 204, 194};  // the heroine's plates and switch
+constexpr int kCreatureBlue = 74;     // the creatures' plates' corners
 
 constexpr int kHazardYellow = 82;
 constexpr int kHazardDark = 252;
@@ -29,6 +31,17 @@ constexpr int kSocketLit = 236;
 
 // A floor slab: rim on top and at the ends, face, dark bottom row.
 void Slab(Canvas& c, const Body& b) { c.Plate(0, 0, c.w, c.h, b.light, b.face, b.dark); }
+
+// A creatures' plate: a steel slab like hers, its corners in their blue and
+// a hazard stripe along its foot, so that it stands out from the floor.
+void CreaturePlate(Canvas& c) {
+  Slab(c, kSteel);
+  for (int x = 0; x < c.w; ++x) c.Set(x, c.h - 1, (x / 2) % 2 == 0 ? kHazardYellow : kHazardDark);
+  for (int y = 0; y < c.h - 1; ++y) {
+    c.Set(0, y, kCreatureBlue);
+    c.Set(c.w - 1, y, kCreatureBlue);
+  }
+}
 
 // A lamp that pulses over the frames: bright on every other frame.
 void PulseLamp(Canvas& c, int x0, int x1, int k, const Lamps& l) {
@@ -79,14 +92,16 @@ void WallSwitch(Canvas& c, bool worked) {
 }
 
 // A triggered field's plate: a slab with a socket under the field's
-// column (lit while the field stands), lamps along it, and on the narrow
-// plate, which creatures work too, a hazard stripe along its foot.
-void FieldPlate(Canvas& c, int k, int fieldColumn, bool pressed, bool narrow) {
+// column (lit while the field stands), lamps along the part that works it
+// (columns first..last), and on the narrow plate, which creatures work
+// too, a hazard stripe along its foot.
+void FieldPlate(Canvas& c, int k, int fieldColumn, int first, int last, bool pressed, bool narrow) {
   Slab(c, kSteel);
   const Lamps& l = pressed ? kOperatedLamps : kRestLamps;
-  for (int x = 1; x < c.w - 1; ++x) {
+  for (int x = first; x <= last; ++x) {
     if (x >= fieldColumn - 1 && x <= fieldColumn + 1) continue;
     if (x % 3 == 1) c.Set(x, 1, (x / 3 + k) % 4 == 0 ? l.bright : l.dim);
+    c.Set(x, 0, l.dim);
   }
   c.Fill(fieldColumn - 1, 0, 3, 2, kSocketDark);
   c.Set(fieldColumn, 0, pressed ? kSocketDark : kSocketLit);
@@ -136,22 +151,31 @@ bool PaintPanels(int id, Frames& out) {
     case 142: case 143:  // creature one-shot plate
       for (int k = 0; k < n; ++k) {
         Canvas& c = out[size_t(k)];
-        Slab(c, kBronze);
+        CreaturePlate(c);
         PulseLamp(c, 4, 6, k, id == 142 ? kRestLamps : kOperatedLamps);
       }
       return true;
     case 144: case 145:  // creature momentary and crossing plate
       for (int k = 0; k < n; ++k) {
         Canvas& c = out[size_t(k)];
-        Slab(c, kBronze);
+        CreaturePlate(c);
         ChaseLamps(c, 2, 8, 3, k, id == 144 ? kRestLamps : kOperatedLamps);
       }
       return true;
-    case 89: case 90: case 91: case 92:  // wide field plates: field left (89, 90) or right
-      for (int k = 0; k < n; ++k) FieldPlate(out[size_t(k)], k, id <= 90 ? 6 : 21, id == 90 || id == 92, false);
+    case 89: case 90: case 91: case 92: {
+      // wide field plates, the field left (89, 90) or right: she opens it
+      // with her x from the plate's x - 9 to x + 10, or from x + 3 to x + 21
+      const bool left = id <= 90;
+      const ColumnSpan zone = left ? UnderHerBoots(-9, 10) : UnderHerBoots(3, 21);
+      const int w = out[0].w;
+      for (int k = 0; k < n; ++k)
+        FieldPlate(out[size_t(k)], k, left ? 6 : 21, std::max(zone.first, 0), std::min(zone.last, w - 1),
+                   id == 90 || id == 92, false);
       return true;
+    }
     case 93: case 94: case 95: case 96:  // narrow field plates: field right (93, 94) or left
-      for (int k = 0; k < n; ++k) FieldPlate(out[size_t(k)], k, id <= 94 ? 10 : 1, id == 94 || id == 95, true);
+      for (int k = 0; k < n; ++k)
+        FieldPlate(out[size_t(k)], k, id <= 94 ? 10 : 1, 1, out[0].w - 2, id == 94 || id == 95, true);
       return true;
     default:
       return false;

@@ -13,9 +13,14 @@ namespace {
 constexpr int kMetalDark = 198, kMetal = 206, kMetalLight = 214, kRivet = 220;
 constexpr int kGlowDark = 116, kGlow = 121, kGlowLight = 126;
 constexpr int kRockEdge = 134, kRockTop = 156, kRockLip = 152;
+constexpr int kCreatureBlueDark = 67, kCreatureBlueLight = 79;
+constexpr int kLampWhite = 240;
+// Slime green (the program keeps 106, 108 and 110 for itself).
+constexpr int kSlimeDark = 101, kSlime = 105, kSlimeLight = 109, kSlimeFoam = 245;
 
 // The pad's hatch: a riveted plate `lift` rows above the pad's floor line
-// (row 10 of the 15-row frames), over a vat whose glow shows `glow` rows.
+// (row 10 of the 15-row frames), over a vat whose glow shows `glow` rows:
+// the creatures' green slime (teal light is for the places she can use).
 void PadFrame(Canvas& c, int lift, int glow, int bubble) {
   const int floorRow = c.h - 5;
   // The vat's rim stands in the floor.
@@ -25,7 +30,7 @@ void PadFrame(Canvas& c, int lift, int glow, int bubble) {
   for (int y = floorRow - glow; y < floorRow; ++y) {
     for (int x = 1; x < c.w - 1; ++x) {
       const bool light = (x + y + bubble) % 4 == 0;
-      c.Set(x, y, light ? kGlowLight : (y == floorRow - 1 ? kGlow : kGlowDark + (x % 2)));
+      c.Set(x, y, light ? kSlimeLight : (y == floorRow - 1 ? kSlime : kSlimeDark - 2 * (x % 2)));
     }
   }
   // Guide posts either side, the hatch on top of them.
@@ -38,12 +43,18 @@ void PadFrame(Canvas& c, int lift, int glow, int bubble) {
 
 void PaintPads(int id, Frames& out) {
   switch (id) {
-    case 222: {  // closed: the hatch flush with the floor
+    case 222: {  // closed: a lid on the vat's rim, its slime glowing under it
       Canvas& c = out[0];
-      c.Plate(0, 0, c.w, 2, kMetalLight, kMetal, kMetalDark);
-      c.Fill(0, 2, c.w, c.h - 2, kMetalDark);
-      c.Fill(1, 2, c.w - 2, 1, kGlowDark);
+      c.Fill(1, 0, c.w - 2, 1, kMetalLight);
       c.Set(c.w / 2, 0, kRivet);
+      c.Fill(0, 1, c.w, 1, kMetal);
+      c.Set(0, 1, kMetalLight);
+      c.Set(c.w - 1, 1, kMetalDark);
+      for (int x = 0; x < c.w; ++x) {
+        c.Set(x, 2, x == 0 || x == c.w - 1 ? kMetalDark : x % 2 ? kSlimeLight : kSlime);
+        c.Set(x, 3, x % 3 == 1 ? kSlimeDark : kMetalDark);
+        c.Set(x, 4, kMetalDark);
+      }
       return;
     }
     case 220:  // opening: the hatch rises on its posts
@@ -68,21 +79,37 @@ void PaintPads(int id, Frames& out) {
   }
 }
 
-// A hatch whose two halves have slid `opened` pixels apart from the middle.
-void Hatch(Canvas& c, int opened) {
-  const int half = c.w / 2;
+// A hatch whose two doors, over columns first..last, have slid `opened`
+// pixels apart from the middle: `light` on top (the seam `seam`), `under`
+// below. Outside the doors, steel rails without lights.
+void Hatch(Canvas& c, int first, int last, int opened, int light, int seam, int under) {
+  const int mid = (first + last + 1) / 2;
   for (int x = 0; x < c.w; ++x) {
-    const bool left = x < half;
-    const int edge = left ? half - opened : half + opened;
-    if (left ? x >= edge : x < edge) continue;
-    for (int y = 0; y < c.h; ++y) c.Set(x, y, y == 0 ? kMetalLight : kMetalDark);
-    if (x % 6 == 2) c.Set(x, 0, kRivet);
+    if (x < first || x > last) {
+      c.Set(x, 0, x % 4 == 1 ? kRivet : kMetal);
+      c.Set(x, 1, kMetalDark);
+      continue;
+    }
+    const bool left = x < mid;
+    if (left ? x >= mid - opened : x < mid + opened) continue;
+    const bool atSeam = opened == 0 && (x == mid - 1 || x == mid);
+    c.Set(x, 0, atSeam ? seam : x == first || x == last ? kMetalLight : light);
+    c.Set(x, 1, under);
   }
-  // The seam of the closed hatch.
-  if (opened == 0) {
-    c.Set(half - 1, 0, kMetalDark);
-    c.Set(half, 0, kMetalDark);
-  }
+}
+
+// The heroine's hatch: its doors lie under her boots exactly while down
+// (or up, from below) works there, her x from the hatch's x to x + 12. Lit
+// teal, as every place she can use.
+void HeroineHatch(Canvas& c, int step) {
+  constexpr ColumnSpan kDoors = UnderHerBoots(0, 12);
+  Hatch(c, kDoors.first, kDoors.last, step * ((kDoors.last - kDoors.first + 1) / 2) / 3, kGlowLight - 1, kLampWhite,
+        kGlowDark);
+}
+
+// The creatures' hatch: a small dark door, its seam lit in their blue.
+void CreatureHatch(Canvas& c, int step) {
+  Hatch(c, 0, c.w - 1, step * (c.w / 2) / 3, kCreatureBlueDark, kCreatureBlueLight, kMetalDark);
 }
 
 // The heroine's lift plate on the lower floor: it sinks, charges and throws
@@ -121,7 +148,10 @@ void PaintDoors(int id, Frames& out) {
       for (int k = 0; k < n; ++k) {
         const int step = std::min(k, n - 1 - k);
         if (step >= 3) continue;
-        Hatch(out[size_t(k)], step * (out[0].w / 2) / 3);
+        if (id == 303)
+          HeroineHatch(out[size_t(k)], step);
+        else
+          CreatureHatch(out[size_t(k)], step);
       }
       return;
     case 304:
@@ -136,12 +166,13 @@ void PaintDoors(int id, Frames& out) {
   }
 }
 
-// The drip mark: a drop of slime hanging in the floor.
+// The drip mark: a drop of bright slime standing on the floor where the
+// creatures sink through it, light at its tip.
 void PaintDripMark(Canvas& c) {
-  c.Set(0, 0, kGlowDark);
-  c.Set(0, 1, kGlow);
-  c.Set(0, 2, kGlowLight);
-  c.Set(0, 3, kGlow);
+  c.Set(0, 0, kSlimeFoam);
+  c.Set(0, 1, kSlimeLight);
+  c.Set(0, 2, kSlime);
+  c.Set(0, 3, kSlimeDark);
 }
 
 // An upper floor: a slab of the floor's bricks with its bright top edge,

@@ -11,7 +11,7 @@
 namespace kdzart {
 namespace {
 
-constexpr int kWell = 252;  // the dark wells the counters sit in
+constexpr int kWell = kDigitWell;  // the dark wells the counters sit in
 
 void DrawWeaponIcon(Canvas& c, int slot, int x, int y) {
   switch (slot) {
@@ -211,29 +211,54 @@ void Story(Canvas& c) {
   }
 }
 
+// The picture the game ends on, after the last challenge or a quit from
+// the menu alike: the burrow's mouth in a hillside at first light, its
+// creatures waving goodbye from it. A farewell, with no word of who won.
 void Exit(Canvas& c) {
-  c.Gradient(0, 0, 320, 150, 128, 32);  // dawn
-  for (int k = 0; k < 12; ++k) {
-    double a = k * 3.14159 / 11;
-    c.Line(250, 110, 250 + int(std::cos(a) * 60), 110 - int(std::sin(a) * 60), 210);
-  }
-  c.Disc(250, 110, 22, 222);            // the sun rising
-  c.Disc(250, 110, 16, 223);
+  c.Gradient(0, 0, 320, 150, 128, 32);  // the sky
+  c.Disc(250, 112, 18, 222);            // the sun low over the hills
+  c.Disc(250, 112, 13, 223);
   for (int x = 0; x < 320; ++x) {
     int top = 125 + int(10 * std::sin(x * 0.03));
     for (int y = top; y < 200; ++y) c.Set(x, y, 160 + std::min(31, 8 + (y - top) / 3 + int(Hash(uint32_t(x), uint32_t(y)) % 3)));
   }
-  // the heroine, arms up, on the hill
-  int hx = 90, hy = 97;
-  c.Fill(hx, hy, 8, 4, 52);
-  c.Fill(hx + 1, hy + 4, 6, 6, 37);
-  c.Fill(hx, hy + 10, 8, 12, 121);
-  c.Fill(hx - 3, hy + 2, 2, 9, 121);
-  c.Fill(hx + 9, hy + 2, 2, 9, 121);
-  c.Fill(hx + 1, hy + 22, 2, 10, 116);
-  c.Fill(hx + 5, hy + 22, 2, 10, 116);
-  PaintBigTitle(c, "FREE AT LAST!", 20, 3, 240, 249, 242);
-  DrawCentredText(c, "PELA IS BACK IN THE SUNSHINE", 150, 240, 251, 1);
+  // the burrow's mouth: a dark arch in the hill, framed in grey stones
+  const int mx = 110, my = 176, rx = 46, ry = 40;
+  for (int y = my - ry - 5; y < 200; ++y)
+    for (int x = mx - rx - 5; x <= mx + rx + 5; ++x) {
+      const double dx = double(x - mx) / rx, dy = double(y - my) / ry;
+      const double r = dx * dx + (y < my ? dy * dy : 0.0);
+      if (r < 1.0)
+        c.Set(x, y, 251);
+      else if (r < 1.25)
+        c.Set(x, y, 20 + int(Hash(uint32_t(x / 4), uint32_t(y / 3), 9) % 6));
+    }
+  // a faint glow far inside
+  for (int y = 150; y < 200; ++y)
+    for (int x = mx - 30; x <= mx + 30; ++x)
+      if ((x + y) % 2 == 0 && (x - mx) * (x - mx) + (y - 200) * (y - 200) * 3 < 30 * 30) c.Set(x, y, 113);
+  // three creatures in the mouth, the middle one waving
+  for (int k = 0; k < 3; ++k) {
+    const int cx = mx - 28 + k * 28, cy = 186 - (k == 1 ? 5 : 0);
+    c.Ellipse(cx, cy, 11, 10, 251);  // outline
+    c.Ellipse(cx, cy, 10, 9, 72);
+    c.Ellipse(cx - 3, cy - 5, 4, 2, 76);
+    for (int e : {-4, 3}) {
+      c.Fill(cx + e - 1, cy - 3, 3, 3, 240);
+      c.Set(cx + e, cy - 2, 247);
+    }
+    for (int i = -3; i <= 3; ++i) c.Set(cx + i, cy + 4 - (i * i) / 4, 66);  // a smile
+  }
+  const int wx = mx + 9, wy = 166;  // the middle one's arm, waving
+  for (int i = 0; i < 9; ++i) c.Fill(wx + i, wy + 10 - i, 3, 3, 72);
+  c.Disc(wx + 11, wy - 1, 3, 76);
+  for (int i = 0; i < 3; ++i) {  // motion marks beside the hand
+    c.Set(wx + 16 + i, wy - 4 + i, 240);
+    c.Set(wx + 6 - i, wy - 5 + i, 240);
+  }
+  PaintBigTitle(c, "FAREWELL!", 20, 3, 240, 249, 242);
+  DrawCentredText(c, "THANKS FOR PLAYING", 64, 240, 251, 1);
+  DrawCentredText(c, "THE GUNKS WILL MISS YOU", 76, 240, 251, 1);
 }
 
 // A sparse veil of drifting bubbles (scenery that moves across the screen).
@@ -267,7 +292,7 @@ bool PaintScreens(int id, Frames& out) {
     case 105: HintBox(c, true); return true;
     case 109: case 110: case 111: case 112: case 113: case 114: case 115: case 116: case 117: case 118:
       c.Fill(0, 0, c.w, c.h, kWell);
-      DrawSegmentDigit(c, id - 109, 1, 1, 5, 11, 88, 253);
+      DrawSegmentDigit(c, id - 109, 1, 1, 5, 11, kDigitLit, kDigitUnlit);
       return true;
     case 141: MenuFrame(c); return true;
     case 119: Banner(c, "WHO IS PLAYING?", 2); return true;

@@ -72,25 +72,36 @@ void PaintPortal(Canvas& c, int k, int frames) {
 }
 
 // The pads' shape, the same for every frame of both pad animations (they
-// share one mask): a metal plinth with a light strip along its top.
+// share one mask): a metal plinth with a light strip along its top. The
+// plinth covers only the columns under her boots while the pad takes her
+// down input (her x from the pad's x - 6 to x + 10), so she can use it
+// wherever it shows.
+constexpr ColumnSpan kPadSpan = UnderHerBoots(-6, 10);
+constexpr int kPadFirst = kPadSpan.first, kPadLast = kPadSpan.last;
+
 void PadShape(Canvas& c, int light, int dark) {
-  c.Fill(0, 2, c.w, c.h - 2, kMetal);
-  c.Fill(0, c.h - 1, c.w, 1, kMetalDark);
-  c.Set(0, 2, kMetalLight);
-  c.Set(c.w - 1, 2, kMetalDark);
-  c.Fill(2, 1, c.w - 4, 1, dark);
-  c.Fill(4, 0, c.w - 8, 1, dark);
-  for (int x = 1; x < c.w - 1; x += 3) c.Set(x, 3, light);
+  const int w = kPadLast - kPadFirst + 1;
+  c.Fill(kPadFirst, 1, w, c.h - 1, kMetal);
+  c.Fill(kPadFirst, c.h - 1, w, 1, kMetalDark);
+  c.Fill(kPadFirst, 1, w, 1, dark);
+  c.Fill(kPadFirst + 2, 0, w - 4, 1, dark);
+  for (int x = kPadFirst + 1; x < kPadLast; x += 3) c.Set(x, 3, light);
+  // bright stops at both ends of the strip
+  c.Set(kPadFirst, 1, light);
+  c.Set(kPadLast, 1, light);
+  c.Set(kPadFirst, 2, kMetalLight);
+  c.Set(kPadLast, 2, kMetalDark);
 }
 
 // The idle pad: teal, a light running along its strip.
 void PaintIdlePad(Canvas& c, int k) {
-  PadShape(c, kTeal + 6, kTeal + 2);
-  for (int x = 2; x < c.w - 2; ++x) {
-    const int d = std::abs((x - 2) - (k * 16 / 12));
-    const int glow = d == 0 ? 14 : d == 1 ? 10 : d == 2 ? 6 : 2;
+  PadShape(c, kTeal + 8, kTeal + 2);
+  const int span = kPadLast - kPadFirst - 1;
+  for (int x = kPadFirst + 1; x < kPadLast; ++x) {
+    const int d = std::abs((x - kPadFirst - 1) - (k * span / 12));
+    const int glow = d == 0 ? 14 : d == 1 ? 10 : d == 2 ? 6 : 3;
     c.Set(x, 1, kTeal + glow);
-    if (x >= 4 && x < c.w - 4) c.Set(x, 0, kTeal + glow / 2);
+    if (x >= kPadFirst + 2 && x <= kPadLast - 2) c.Set(x, 0, kTeal + glow / 2 + 1);
   }
 }
 
@@ -98,15 +109,17 @@ void PaintIdlePad(Canvas& c, int k) {
 // fully lit on the last frame.
 void PaintLitPad(Canvas& c, int k, int frames) {
   PadShape(c, kGreen + 12, kGreen + 3);
-  const int reach = (k + 1) * (c.w / 2) / frames;  // columns lit each side of the middle
-  for (int x = 2; x < c.w - 2; ++x) {
-    const int fromMiddle = x < c.w / 2 ? c.w / 2 - 1 - x : x - c.w / 2;
+  const int half = (kPadLast - kPadFirst + 1) / 2;
+  const int middle = kPadFirst + half;
+  const int reach = (k + 1) * half / frames;  // columns lit each side of the middle
+  for (int x = kPadFirst + 1; x < kPadLast; ++x) {
+    const int fromMiddle = x < middle ? middle - 1 - x : x - middle;
     const bool lit = fromMiddle < reach;
     c.Set(x, 1, lit ? kGreen + 15 : kGreen + 4);
-    if (x >= 4 && x < c.w - 4) c.Set(x, 0, lit ? kGreen + 12 : kGreen + 2);
+    if (x >= kPadFirst + 2 && x <= kPadLast - 2) c.Set(x, 0, lit ? kGreen + 12 : kGreen + 2);
   }
   if (k == frames - 1)
-    for (int x = 1; x < c.w - 1; x += 3) c.Set(x, 3, kGreen + 15);
+    for (int x = kPadFirst + 1; x < kPadLast; x += 3) c.Set(x, 3, kGreen + 15);
 }
 
 // The chute pipe (scenery, 10 wide): a grated mouth level with the floor it
