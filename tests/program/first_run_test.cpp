@@ -29,20 +29,21 @@ struct Outcome {
   std::string err;
 };
 
-// Runs `program` in `folder` with our environment minus the display and the
-// machine layer's variables, plus `extra`.
+// Runs `program` in `folder` with our environment minus the displays, the
+// desktop session's runtime folder and the machine layer's variables, plus
+// `extra`.
 Outcome RunWithoutDisplay(const fs::path& folder, const fs::path& program, const std::vector<std::string>& args,
                       const std::vector<std::string>& extra) {
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string v(*e);
     if (v.rfind("KDZ_", 0) == 0 || v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
-        v.rfind("SDL_VIDEODRIVER=", 0) == 0)
+        v.rfind("XDG_RUNTIME_DIR=", 0) == 0 || v.rfind("SDL_VIDEODRIVER=", 0) == 0)
       continue;
     env.push_back(v);
   }
-  // A desktop's video driver, with no desktop to reach.
-  env.emplace_back("SDL_VIDEODRIVER=x11");
+  // A desktop's video drivers, with no desktop to reach.
+  env.emplace_back("SDL_VIDEODRIVER=x11,wayland");
   env.insert(env.end(), extra.begin(), extra.end());
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
@@ -100,6 +101,7 @@ TEST_F(FirstRunTest, WithoutADisplayOrAScriptTheProgramsSaySoInOneLineAndEnd) {
       {"gunks", {"--help"}, {}},
       {"gunks", {}, {"KDZ_BACKEND=sdl"}},
       {"kdz", {}, {}},
+      {"kdz", {}, {"WAYLAND_DISPLAY=kdz-none"}},  // a desktop session's display that is not there
   };
   for (const Case& c : cases) {
     const Outcome run = RunWithoutDisplay(dir_, dir_ / c.program, c.args, c.env);
