@@ -83,7 +83,8 @@ class HostEvents {
     timespec t{time_t(ns / 1000000000ull), long(ns % 1000000000ull)};
     pollfd p[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
     const int n = ppoll(p, 2, &t, nullptr);
-    seen_ = n < 0 ? kUnknown : ((p[0].revents & POLLIN) != 0 ? kReadable : (n == 0 ? kQuiet : kUnknown));
+    // Woken by the signal alone, the connection is looked at afresh.
+    seen_ = n < 0 ? kUnknown : (p[0].revents != 0 ? kReadable : (n == 0 ? kQuiet : kUnknown));
   }
 
  private:
