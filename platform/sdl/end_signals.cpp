@@ -5,15 +5,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <iterator>
 
 namespace pc {
 namespace {
 
 constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
+constexpr size_t kCount = std::size(kEndSignals);
+
 volatile sig_atomic_t g_pending = 0;
 volatile sig_atomic_t g_wakeWrite = -1;
-struct sigaction g_earlier[3];
+struct sigaction g_earlier[kCount];
 
 void OnEndSignal(int signal) {
   // The first decides: a terminal that closes sends SIGHUP to the game and
@@ -36,12 +39,14 @@ EndSignals::EndSignals() {
   action.sa_handler = OnEndSignal;
   sigemptyset(&action.sa_mask);
   for (int s : kEndSignals) sigaddset(&action.sa_mask, s);
+  // The program's other calls go on through the signal; the window's wait
+  // is woken by the pipe.
   action.sa_flags = SA_RESTART;
-  for (int i = 0; i < 3; ++i) sigaction(kEndSignals[i], &action, &g_earlier[i]);
+  for (size_t i = 0; i < kCount; ++i) sigaction(kEndSignals[i], &action, &g_earlier[i]);
 }
 
 EndSignals::~EndSignals() {
-  for (int i = 0; i < 3; ++i) sigaction(kEndSignals[i], &g_earlier[i], nullptr);
+  for (size_t i = 0; i < kCount; ++i) sigaction(kEndSignals[i], &g_earlier[i], nullptr);
   g_wakeWrite = -1;
   for (int fd : wake_) {
     if (fd >= 0) close(fd);
