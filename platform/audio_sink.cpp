@@ -100,7 +100,10 @@ std::unique_ptr<AudioSink> OpenAudioSink() {
     return sink;
   }
   if (!SoundDeviceWanted()) return nullptr;
-  return OpenSdlAudioSink();
+  std::string why;
+  auto sink = OpenSdlAudioSink(kAudioSinkRate, &why);
+  if (!sink) std::fprintf(stderr, "kdz: no sound device found (%s); the game plays without sound\n", why.c_str());
+  return sink;
 }
 
 }  // namespace pc

@@ -34,15 +34,16 @@ constexpr int kAudioSinkRate = 44100;
 std::unique_ptr<AudioSink> OpenWavCaptureSink(const std::string& path, int rate = kAudioSinkRate);
 
 // The default SDL audio device, fed through its queue. Null when there is
-// none.
-std::unique_ptr<AudioSink> OpenSdlAudioSink(int rate = kAudioSinkRate);
+// none (`why`, when given, then says why in a few words).
+std::unique_ptr<AudioSink> OpenSdlAudioSink(int rate = kAudioSinkRate, std::string* why = nullptr);
 
 // The machine's sound output as its environment chooses it:
 //   KDZ_AUDIO_WAV=<file>  capture to that WAV file (any backend);
 //   otherwise the SDL audio device when the backend is SDL (KDZ_BACKEND=sdl),
 //   or, in a launcher of the game (SetSoundFollowsGameWindow), when the
 //   game takes its window by default (no KDZ_BACKEND, no KDZ_SCRIPT), and
-//   the host has one; else none.
+//   the host has one; else none. A sound device wanted and not found is
+//   reported in one line on standard error.
 // Null means silence: the kit still runs, its output goes nowhere.
 std::unique_ptr<AudioSink> OpenAudioSink();
 // Whether OpenAudioSink would try to open an output at all.

@@ -56,7 +56,8 @@ class Backend {
   // The program has ended in text mode: `picture`, its last text screen,
   // stays in view until the player dismisses it (a key, a click, closing
   // the window), as a DOS monitor keeps the last screen. Returns at once
-  // when the program ended by closing the window.
+  // when the program ended by closing the window or on a signal, and when
+  // such a signal comes while it waits.
   virtual void KeepTextScreen(const Picture& picture) { (void)picture; }
   // The machine is stopping; `picture` is the last state of the display.
   virtual void Finish(const Picture& picture) { (void)picture; }

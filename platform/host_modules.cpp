@@ -59,9 +59,13 @@ std::unique_ptr<Backend> MakeSdlBackend(const char* title, std::string* why) {
   return std::unique_ptr<Backend>(make(title, why));
 }
 
-std::unique_ptr<AudioSink> OpenSdlAudioSink(int rate) {
-  auto open = Entry<AudioSink* (*)(int)>(kWindowModule, "kdz_window_open_audio_sink");
-  return std::unique_ptr<AudioSink>(open ? open(rate) : nullptr);
+std::unique_ptr<AudioSink> OpenSdlAudioSink(int rate, std::string* why) {
+  auto open = Entry<AudioSink* (*)(int, std::string*)>(kWindowModule, "kdz_window_open_audio_sink");
+  if (!open) {
+    if (why) *why = std::string("cannot load ") + kWindowModule;
+    return nullptr;
+  }
+  return std::unique_ptr<AudioSink>(open(rate, why));
 }
 
 std::shared_ptr<SoundKitSynth> OpenSoundKitSynth(int rate) {

@@ -30,8 +30,8 @@ extern "C" {
 // A window backend titled `title` ("kdz" when null), or null when no window
 // can be opened (*why, when given, then says why in a few words).
 pc::Backend* kdz_window_make_backend(const char* title, std::string* why);
-// The SDL audio device at `rate`, or null.
-pc::AudioSink* kdz_window_open_audio_sink(int rate);
+// The SDL audio device at `rate`, or null (*why, when given, then says why).
+pc::AudioSink* kdz_window_open_audio_sink(int rate, std::string* why);
 // The General MIDI synthesizer at `rate` into *out (null when there is none).
 void kdz_synth_open(int rate, std::shared_ptr<pc::SoundKitSynth>* out);
 // `frames` samples at `in` resampled, band-limited, by `ratio` into the

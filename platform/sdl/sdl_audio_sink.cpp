@@ -10,6 +10,7 @@
 
 #include "platform/audio_sink.h"
 #include "platform/host_modules.h"
+#include "platform/sdl/sdl_start.h"
 
 namespace pc {
 namespace {
@@ -110,13 +111,18 @@ void ReleaseSdlIfUnused() {
 
 }  // namespace
 
-extern "C" AudioSink* kdz_window_open_audio_sink(int rate) {
+extern "C" AudioSink* kdz_window_open_audio_sink(int rate, std::string* why) {
+  PrepareSdlStart();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (why) *why = SDL_GetError();
     ReleaseSdlIfUnused();
     return nullptr;
   }
   auto sink = std::make_unique<SdlAudioSink>(rate);
-  if (!sink->Open()) return nullptr;  // its end releases SDL's audio again
+  if (!sink->Open()) {
+    if (why) *why = SDL_GetError();
+    return nullptr;  // its end releases SDL's audio again
+  }
   return sink.release();
 }
 

@@ -17,6 +17,8 @@
 #include "platform/frame_painter.h"
 #include "platform/host_modules.h"
 #include "platform/render.h"
+#include "platform/sdl/end_signals.h"
+#include "platform/sdl/sdl_start.h"
 
 namespace pc {
 namespace {
@@ -30,12 +32,13 @@ uint64_t HostNs() {
 }
 
 // The host's event source where it can be waited on directly: the X
-// server's connection. One wait with a nanosecond bound covers both the
-// machine's next event and the host's input, and events are fetched only
-// when the connection or SDL's own queue has some.
+// server's connection. One wait with a nanosecond bound covers the
+// machine's next event, the host's input and an end signal (`wakeFd`), and
+// events are fetched only when the connection or SDL's own queue has some.
 class HostEvents {
  public:
-  void Open(SDL_Window* window) {
+  void Open(SDL_Window* window, int wakeFd) {
+    wakeFd_ = wakeFd;
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -73,22 +76,15 @@ class HostEvents {
     pollfd p{fd_, POLLIN, 0};
     return poll(&p, 1, 0) > 0;
   }
-  // Sleeps at most ns, returning early when the server has something.
-  // SDL turns a termination signal into its quit event only as it pumps:
-  // it pumps at least every so often, whatever the server says.
-  bool PumpDue() {
-    const uint64_t now = HostNs();
-    if (now - lastPump_ < kPumpAtLeastNs) return false;
-    lastPump_ = now;
-    return true;
-  }
-  void Pumped() { lastPump_ = HostNs(); }
+  // Sleeps at most ns, returning early when the server has something or
+  // an end signal came.
   void Wait(uint64_t ns) {
     if (Queued()) return;
     timespec t{time_t(ns / 1000000000ull), long(ns % 1000000000ull)};
-    pollfd p{fd_, POLLIN, 0};
-    const int n = ppoll(&p, 1, &t, nullptr);
-    seen_ = n > 0 ? kReadable : (n == 0 ? kQuiet : kUnknown);
+    pollfd p[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+    const int n = ppoll(p, 2, &t, nullptr);
+    // Woken by the signal alone, the connection is looked at afresh.
+    seen_ = n < 0 ? kUnknown : (p[0].revents != 0 ? kReadable : (n == 0 ? kQuiet : kUnknown));
   }
 
  private:
@@ -101,11 +97,10 @@ class HostEvents {
     return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
   }
 
-  static constexpr uint64_t kPumpAtLeastNs = 200000000;  // a fifth of a second
   static constexpr int kUnknown = 0, kQuiet = 1, kReadable = 2;
   int seen_ = kUnknown;
   int fd_ = -1;
-  uint64_t lastPump_ = 0;
+  int wakeFd_ = -1;
 #if defined(SDL_VIDEO_DRIVER_X11)
   Display* display_ = nullptr;
 #endif
@@ -117,6 +112,7 @@ class SdlBackend final : public Backend {
 
   // Opens the window; on failure `why_` says why.
   bool Open(const char* title) {
+    PrepareSdlStart();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) != 0) {
       why_ = SDL_GetError();
       return false;
@@ -168,7 +164,7 @@ class SdlBackend final : public Backend {
       refreshNs_ = 1000000000ull / uint64_t(mode.refresh_rate);
     }
     for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenStick(i);
-    events_.Open(window_);
+    events_.Open(window_, endSignals_.WakeFd());
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderPresent(renderer_);
@@ -207,10 +203,14 @@ class SdlBackend final : public Backend {
 
   void Poll(uint64_t now, InputSink& sink) override {
     (void)now;
+    if (const int signal = endSignals_.Pending()) {
+      // Asked to end: as when the window is closed, with the signal's status.
+      ended_ = true;
+      std::exit(128 + signal);
+    }
     // A stick is read by SDL as it pumps, so with one open SDL is asked
     // every time; otherwise only when the host has something.
-    if (controller_ || joystick_ || events_.Pending() || events_.PumpDue()) {
-      events_.Pumped();
+    if (controller_ || joystick_ || events_.Pending()) {
       SDL_PumpEvents();
       SDL_Event e;
       while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Handle(e, sink);
@@ -221,11 +221,11 @@ class SdlBackend final : public Backend {
   uint64_t NextInputTime() const override { return UINT64_MAX; }
 
   void KeepTextScreen(const Picture& picture) override {
-    if (closed_ || events_.ServerGone()) return;
+    if (ended_ || events_.ServerGone()) return;
     Present(picture);
     Draw(true);
     SDL_Event e;
-    while (SDL_WaitEvent(&e)) {
+    while (NextEvent(e)) {
       switch (e.type) {
         case SDL_QUIT:
         case SDL_MOUSEBUTTONDOWN:
@@ -254,10 +254,10 @@ class SdlBackend final : public Backend {
       }
     }
     if (events_.Direct()) {
-      events_.Wait(std::min<uint64_t>(ns, 1000000000ull));
+      events_.Wait(std::min(ns, kLongestWaitNs));
       return;
     }
-    uint32_t ms = uint32_t(std::min<uint64_t>(ns / 1000000ull, 1000));
+    uint32_t ms = uint32_t(std::min(ns, kLongestWaitNs) / 1000000ull);
     if (ms > 0) {
       SDL_WaitEventTimeout(nullptr, int(ms));
     } else {
@@ -266,6 +266,23 @@ class SdlBackend final : public Backend {
   }
 
  private:
+  // Waits for the next event; false when an end signal came first. SDL's
+  // own wait goes on through signals: on the server's connection the wait
+  // is ours; elsewhere SDL's wait is bounded, and the signal looked at
+  // after each.
+  bool NextEvent(SDL_Event& e) {
+    for (;;) {
+      if (endSignals_.Pending()) return false;
+      if (!events_.Direct()) {
+        if (SDL_WaitEventTimeout(&e, kEndSignalLookMs)) return true;
+        continue;
+      }
+      SDL_PumpEvents();
+      if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+      events_.Wait(kLongestWaitNs);
+    }
+  }
+
   // Draws the picture, at most once per host refresh unless forced.
   void Draw(bool force) {
     uint64_t host = HostNs();
@@ -503,7 +520,7 @@ class SdlBackend final : public Backend {
     switch (e.type) {
       case SDL_QUIT:
         // Closing the window ends the program; the machine is torn down on the way out.
-        closed_ = true;
+        ended_ = true;
         std::exit(0);
       case SDL_KEYDOWN:
         if (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
@@ -579,6 +596,13 @@ class SdlBackend final : public Backend {
     }
   }
 
+  // One wait of the host's at most; where an end signal cannot cut SDL's
+  // own wait short, it is looked at this often while the last text
+  // screen is kept.
+  static constexpr uint64_t kLongestWaitNs = 1000000000ull;
+  static constexpr int kEndSignalLookMs = 200;
+
+  EndSignals endSignals_;  // caught before SDL starts, so that SDL leaves them be
   bool initialised_ = false;
   std::string why_;
   SDL_Window* window_ = nullptr;
@@ -600,7 +624,7 @@ class SdlBackend final : public Backend {
   std::vector<PaintRect> painted_;
   std::vector<SDL_Rect> rects_;
   int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
-  bool closed_ = false;  // the player closed the window
+  bool ended_ = false;  // the player closed the window, or a signal ended the program
   bool swallowEnter_ = false;
   bool held_[0x180] = {};
   uint64_t lastDraw_ = 0;

@@ -1,6 +1,8 @@
 // The window backend (SDL2): the picture at the 4:3 shape of a VGA monitor,
 // keyboard as set-1 scan codes, mouse, game controller or joystick on the
-// game port. Real-time clock by default.
+// game port. Real-time clock by default. Closing the window ends the
+// program with exit code 0; SIGINT, SIGTERM and SIGHUP end it the same way,
+// with 128 + the signal's number.
 //
 // Environment (read when the program lets the environment choose):
 //   KDZ_FULLSCREEN  1: start in full screen (Alt+Enter toggles)

@@ -2,7 +2,9 @@
 // events become what the PC's keyboard controller and mouse driver give.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -291,6 +293,24 @@ TEST(SdlKeptTextScreenTest, StaysUntilAKeyAClickOrClosing) {
   SDL_Quit();
 }
 
+// A signal that asks the program to end ends the wait for an answer too.
+TEST(SdlKeptTextScreenTest, AnEndSignalEndsIt) {
+  ScopedEnvironment env;
+  env.Set("SDL_VIDEODRIVER", "dummy");
+  testing::internal::CaptureStdout();
+  pc::StartMachine({.backend = "sdl", .program = true});
+  if (std::strcmp(pc::BackendName(), "sdl") != 0) {
+    pc::StopMachine();
+    testing::internal::GetCapturedStdout();
+    GTEST_SKIP() << "no SDL video driver here";
+  }
+  const uint8_t cells[] = {'b', 0x07, 'y', 0x07, 'e', 0x07};
+  std::memcpy(pc::Linear(pc::kTextMemory), cells, sizeof cells);
+  ASSERT_EQ(raise(SIGTERM), 0);  // the window's: it ends the program at its next wait point
+  pc::StopMachine();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "bye\n");
+}
+
 // Which backend a machine gets: the program's own takes a window when there
 // is a display and no script; everything else runs headless.
 TEST(SdlBackendChoiceTest, TheProgramTakesAWindowUnlessScripted) {
@@ -333,8 +353,9 @@ TEST(SdlBackendChoiceDeathTest, NoDisplayAndNoScriptEndsTheProgram) {
         {
           unsetenv("DISPLAY");
           unsetenv("WAYLAND_DISPLAY");
+          unsetenv("XDG_RUNTIME_DIR");
           unsetenv("KDZ_SCRIPT");
-          setenv("SDL_VIDEODRIVER", "x11", 1);  // a desktop's driver, with no desktop
+          setenv("SDL_VIDEODRIVER", "x11,wayland", 1);  // a desktop's drivers, with no desktop
           if (backend) setenv("KDZ_BACKEND", backend, 1);
           pc::StartMachine({.program = true});
         },
@@ -379,6 +400,23 @@ TEST(SdlBackendFallbackTest, SoundThatCannotStartLeavesSdlReleased) {
   ScopedEnvironment env;
   env.Set("SDL_AUDIODRIVER", "no-such-driver");
   EXPECT_EQ(pc::OpenSdlAudioSink(), nullptr);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
+}
+
+// Sound wanted on a host without the device: the sound library's own
+// complaints stay off the terminal, and one line says so in our words.
+TEST(SdlBackendFallbackTest, NoSoundDeviceIsOneLineOfOurOwn) {
+  ScopedEnvironment env;
+  env.Set("KDZ_AUDIO_WAV", nullptr);
+  env.Set("KDZ_BACKEND", "sdl");
+  env.Set("SDL_AUDIODRIVER", "alsa");
+  env.Set("AUDIODEV", "kdz-no-such-device");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(pc::OpenAudioSink(), nullptr);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.rfind("kdz: no sound device found (", 0), 0u) << err;
+  EXPECT_NE(err.find("); the game plays without sound\n"), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
 }
 

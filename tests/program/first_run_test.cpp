@@ -1,14 +1,20 @@
 // What a new player meets first: the installer leaves a game folder whose
 // game plays with sound, and the programs started by hand on a machine
 // without a display say so and end, instead of running where nobody sees
-// them.
+// them. On a machine without a sound device the game says so in one line
+// and plays on; Ctrl+C, SIGTERM and SIGHUP end the game in its window
+// cleanly, with 128 + the signal's number, and gunks passes that on.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,7 +22,9 @@
 #include <vector>
 
 #include "engine/controls_file.h"
+#include "launcher/guard_words.h"
 #include "platform/machine.h"
+#include "tests/fixtures/process_end.h"
 
 extern char** environ;
 
@@ -24,55 +32,73 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string ReadText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Starts `args` in `folder` with our environment minus the variables that
+// begin with one of `dropped`, plus `extra`; its standard error goes to
+// stderr.txt there. With `ownGroup` it runs in a process group of its own,
+// as a terminal starts a job. Its id, or -1.
+pid_t Start(const fs::path& folder, std::vector<std::string> args, const std::vector<std::string>& dropped,
+            const std::vector<std::string>& extra, bool ownGroup = false) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string v(*e);
+    if (std::none_of(dropped.begin(), dropped.end(), [&](const std::string& d) { return v.rfind(d, 0) == 0; }))
+      env.push_back(v);
+  }
+  env.insert(env.end(), extra.begin(), extra.end());
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  if (ownGroup) {
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, (folder / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  return spawned == 0 ? pid : -1;
+}
+
 struct Outcome {
   int code = -1;
   std::string err;
 };
 
-// Runs `program` in `folder` with our environment minus the display and the
-// machine layer's variables, plus `extra`.
+// Runs `program` in `folder` with our environment minus the displays, the
+// desktop session's runtime folder and the machine layer's variables, plus
+// `extra`.
 Outcome RunWithoutDisplay(const fs::path& folder, const fs::path& program, const std::vector<std::string>& args,
-                      const std::vector<std::string>& extra) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string v(*e);
-    if (v.rfind("KDZ_", 0) == 0 || v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
-        v.rfind("SDL_VIDEODRIVER=", 0) == 0)
-      continue;
-    env.push_back(v);
-  }
-  // A desktop's video driver, with no desktop to reach.
-  env.emplace_back("SDL_VIDEODRIVER=x11");
-  env.insert(env.end(), extra.begin(), extra.end());
-  std::vector<char*> envp;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
+                          std::vector<std::string> extra) {
   std::vector<std::string> words = {program.string()};
   words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-
-  const fs::path err = folder / "stderr.txt";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const fs::path old = fs::current_path();
-  fs::current_path(folder);
-  pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  fs::current_path(old);
-  posix_spawn_file_actions_destroy(&actions);
+  // A desktop's video drivers, with no desktop to reach.
+  extra.insert(extra.begin(), "SDL_VIDEODRIVER=x11,wayland");
+  const pid_t pid =
+      Start(folder, words, {"KDZ_", "DISPLAY=", "WAYLAND_DISPLAY=", "XDG_RUNTIME_DIR=", "SDL_VIDEODRIVER="}, extra);
   Outcome run;
-  if (spawned != 0) return run;
+  if (pid < 0) return run;
   // Whatever the program does, it ends by itself: a run that goes on is
   // the fault under test, and the suite's time limit reports it.
   int status = 0;
   waitpid(pid, &status, 0);
   run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(err);
-  run.err.assign(std::istreambuf_iterator<char>(in), {});
+  run.err = ReadText(folder / "stderr.txt");
   return run;
 }
 
@@ -100,6 +126,7 @@ TEST_F(FirstRunTest, WithoutADisplayOrAScriptTheProgramsSaySoInOneLineAndEnd) {
       {"gunks", {"--help"}, {}},
       {"gunks", {}, {"KDZ_BACKEND=sdl"}},
       {"kdz", {}, {}},
+      {"kdz", {}, {"WAYLAND_DISPLAY=kdz-none"}},  // a desktop session's display that is not there
   };
   for (const Case& c : cases) {
     const Outcome run = RunWithoutDisplay(dir_, dir_ / c.program, c.args, c.env);
@@ -119,6 +146,81 @@ TEST_F(FirstRunTest, AScriptRunsWithoutADisplay) {
   EXPECT_TRUE(fs::exists(dir_ / "dodooby")) << "the game started";
 }
 
+// Waits until "image.pud" is opened in the folder `events` watches: the
+// game has started its engine and opens its archives. The bound only turns
+// a game that never gets there into a failure.
+bool PictureArchiveOpened(int events) {
+  alignas(inotify_event) char buffer[4096];
+  for (;;) {
+    pollfd p{events, POLLIN, 0};
+    if (poll(&p, 1, 60000) != 1) return false;
+    const ssize_t n = read(events, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    for (ssize_t at = 0; at < n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+      if (e->len > 0 && std::strcmp(e->name, "image.pud") == 0) return true;
+      at += ssize_t(sizeof(inotify_event) + e->len);
+    }
+  }
+}
+
+// The game in its window, on SDL's dummy video driver (no display needed),
+// with sound on and a sound device that no host has, asked to end by a
+// signal once its engine runs.
+TEST_F(FirstRunTest, ASignalEndsTheGameCleanlyWith128PlusItsNumberAndGunksPassesItOn) {
+  std::ofstream(dir_ / "dodooby") << "2 2 2 4 1 75 77 72 80 57 63 64 65 66 48 25 -1 -1 -1";
+  const std::vector<std::string> environment = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=alsa",
+                                                "AUDIODEV=kdz-no-such-device"};
+  struct Case {
+    const char* what;
+    bool throughGunks;
+    int signal;
+    bool wholeJob;  // the terminal's signals reach every process of its job
+  } cases[] = {
+      {"Ctrl+C in the terminal of gunks", true, SIGINT, true},
+      {"SIGTERM to gunks", true, SIGTERM, false},
+      {"SIGHUP to gunks", true, SIGHUP, false},
+      {"the terminal of gunks closed", true, SIGHUP, true},
+      {"Ctrl+C in the terminal of kdz", false, SIGINT, true},
+      {"SIGTERM to kdz", false, SIGTERM, false},
+      {"SIGHUP to kdz", false, SIGHUP, false},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> args = c.throughGunks ? std::vector<std::string>{(dir_ / "gunks").string()}
+                                                         : std::vector<std::string>{(dir_ / "kdz").string(), kGameGuardWord};
+    const int events = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(events, 0);
+    ASSERT_GE(inotify_add_watch(events, dir_.c_str(), IN_OPEN), 0);
+    const pid_t job = Start(dir_, args, {"KDZ_", "SDL_", "AUDIODEV="}, environment, true);
+    const bool running = job > 0 && PictureArchiveOpened(events);
+    close(events);
+    if (running) {
+      EXPECT_EQ(kill(c.wholeJob ? -job : job, c.signal), 0) << c.what;
+    }
+    const int status = job > 0 ? fixtures::WaitForEnd(job, running ? 60000 : 0) : -1;
+    if (status == -1) {
+      if (job > 0) {
+        kill(-job, SIGKILL);
+        waitpid(job, nullptr, 0);
+      }
+      ADD_FAILURE() << c.what << (running ? ": the game went on" : ": the game did not start");
+      continue;
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << c.what << ": killed by signal " << WTERMSIG(status) << ", not ended cleanly";
+    EXPECT_EQ(WEXITSTATUS(status), 128 + c.signal) << c.what;
+    // The launcher's sound kit looks for the sound device; the game alone
+    // plays silent without asking.
+    const std::string err = ReadText(dir_ / "stderr.txt");
+    if (c.throughGunks) {
+      EXPECT_EQ(err.rfind("kdz: no sound device found (", 0), 0u) << c.what << ": " << err;
+      EXPECT_NE(err.find("); the game plays without sound\n"), std::string::npos) << c.what << ": " << err;
+      EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.what << ": one line: " << err;
+    } else {
+      EXPECT_EQ(err, "") << c.what;
+    }
+  }
+}
+
 // Runs scripts/install-game from the build folder into `gameDir`; its exit code.
 int Install(const fs::path& gameDir) {
   std::string script = (fs::path(KDZ_SOURCE_DIR) / "scripts" / "install-game").string();
@@ -129,11 +231,6 @@ int Install(const fs::path& gameDir) {
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string ReadText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 TEST(InstallGameTest, AFolderWithoutControlsGetsSoundOnAndAnExistingFileIsKept) {
