@@ -113,8 +113,15 @@ class SdlBackend final : public Backend {
   // Opens the window; on failure `why_` says why.
   bool Open(const char* title) {
     PrepareSdlStart();
+    // Why a display the environment names was passed over, if it was: the
+    // reason to give when no other driver opens either.
+    std::string passedOver;
+    if (!LeaveOutARefusingXDisplay(&passedOver)) {
+      why_ = passedOver;
+      return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) != 0) {
-      why_ = SDL_GetError();
+      why_ = passedOver.empty() ? SDL_GetError() : passedOver;
       return false;
     }
     initialised_ = true;

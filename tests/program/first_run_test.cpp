@@ -4,21 +4,26 @@
 // them. On a machine without a sound device the game says so in one line
 // and plays on; Ctrl+C, SIGTERM and SIGHUP end the game in its window
 // cleanly, with 128 + the signal's number, and gunks passes that on.
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/inotify.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/controls_file.h"
@@ -137,6 +142,98 @@ TEST_F(FirstRunTest, WithoutADisplayOrAScriptTheProgramsSaySoInOneLineAndEnd) {
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << what << ": one line";
     EXPECT_FALSE(fs::exists(dir_ / "dodooby")) << what << ": the game did not start";
   }
+}
+
+// An X server on the loopback that refuses every client, as a server does
+// that wants an authorization the client lacks: it answers the connection
+// setup with a failure and its reason, which the X libraries print. It
+// serves until it is destroyed; `display` names it.
+class RefusingXServer {
+ public:
+  RefusingXServer() {
+    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listener_, 8) != 0 || getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+        pipe2(stop_, O_CLOEXEC) != 0)
+      return;
+    // Display n is reached at port 6000 + n.
+    display = "127.0.0.1:" + std::to_string(int(ntohs(address.sin_port)) - 6000);
+    server_ = std::thread([this] { Serve(); });
+  }
+  ~RefusingXServer() {
+    if (server_.joinable()) {
+      (void)!write(stop_[1], "x", 1);
+      server_.join();
+    }
+    for (int fd : {listener_, stop_[0], stop_[1]})
+      if (fd >= 0) close(fd);
+  }
+  std::string display;
+  std::atomic<int> refused{0};
+
+ private:
+  static bool ReadAll(int fd, unsigned char* to, size_t n) {
+    for (size_t got = 0; got < n;) {
+      const ssize_t r = read(fd, to + got, n - got);
+      if (r <= 0) return false;
+      got += size_t(r);
+    }
+    return true;
+  }
+  void Serve() {
+    for (;;) {
+      pollfd p[2] = {{listener_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
+      if (poll(p, 2, -1) < 0 || p[1].revents != 0) return;
+      const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (client < 0) continue;
+      // The setup request: byte order, then the lengths of the
+      // authorization's name and data, each padded to four bytes.
+      unsigned char head[12];
+      if (ReadAll(client, head, sizeof head)) {
+        const bool little = head[0] == 'l';
+        auto word = [&](int at) { return little ? head[at] | head[at + 1] << 8 : head[at] << 8 | head[at + 1]; };
+        std::vector<unsigned char> rest(size_t((word(6) + 3) / 4 * 4 + (word(8) + 3) / 4 * 4));
+        if (ReadAll(client, rest.data(), rest.size())) {
+          const std::string reason = "Authorization required, but no authorization protocol specified\n";
+          const size_t padded = (reason.size() + 3) / 4 * 4;
+          std::vector<unsigned char> reply(8 + padded, 0);
+          reply[1] = static_cast<unsigned char>(reason.size());
+          auto put = [&](int at, int v) {
+            reply[size_t(at + (little ? 0 : 1))] = static_cast<unsigned char>(v & 0xFF);
+            reply[size_t(at + (little ? 1 : 0))] = static_cast<unsigned char>(v >> 8);
+          };
+          put(2, 11);  // protocol 11.0
+          put(6, int(padded / 4));
+          std::copy(reason.begin(), reason.end(), reply.begin() + 8);
+          if (write(client, reply.data(), reply.size()) == ssize_t(reply.size())) ++refused;
+        }
+      }
+      close(client);
+    }
+  }
+  int listener_ = -1;
+  int stop_[2] = {-1, -1};
+  std::thread server_;
+};
+
+TEST_F(FirstRunTest, AnXDisplayThatRefusesTheGameIsOneLineOfItsOwn) {
+  RefusingXServer server;
+  ASSERT_FALSE(server.display.empty());
+  for (const char* program : {"kdz", "gunks"}) {
+    // The session bus's autolaunch goes through a display that is named;
+    // a failed one leaks in libdbus, which the sanitizers would report.
+    const Outcome run = RunWithoutDisplay(dir_, dir_ / program, {},
+                                          {"DISPLAY=" + server.display, "DBUS_SESSION_BUS_ADDRESS=disabled:"});
+    EXPECT_EQ(run.code, pc::kNoWindowExit) << program;
+    EXPECT_EQ(run.err, "kdz: no window can be opened (the X display " + server.display +
+                           " cannot be reached or refuses the connection); set KDZ_SCRIPT to run without one\n")
+        << program;
+  }
+  EXPECT_GE(server.refused.load(), 2) << "the game asked the display";
 }
 
 TEST_F(FirstRunTest, AScriptRunsWithoutADisplay) {
