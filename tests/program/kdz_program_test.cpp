@@ -26,6 +26,7 @@
 #include "game/palettes.h"
 #include "game/player_records.h"
 #include "launcher/guard_words.h"
+#include "platform/headless/script.h"
 #include "tests/fixtures/image_archive_builder.h"
 #include "tests/fixtures/screen_archive_builder.h"
 #include "tests/program/screenshot_reader.h"
@@ -286,6 +287,20 @@ TEST_F(KdzProgramTest, QuitFromTheMenuShowsTheOrderingNoticeAndEndsWithZero) {
   fresh.lastPosition = 0;
   EncodePlayerRecord(fresh, golden);
   EXPECT_EQ(std::memcmp(golden, b.data(), 544), 0);
+}
+
+TEST_F(KdzProgramTest, ARunWhoseScriptHasNoCloseIsStoppedTenMinutesAfterItsLastEvent) {
+  WriteImages();
+  WriteScreens(1);
+  // Left at the menu, which waits for a key; the last event comes more
+  // than ten minutes after the keys, and the run goes on beyond it.
+  WriteScript(NamedPlayer({"90000 shot menu.png"}));
+  const Outcome run = Start({kGameGuardWord});
+  EXPECT_EQ(run.code, pc::headless::kScriptEndedExit);
+  EXPECT_TRUE(fs::exists(dir_ / "menu.png")) << "not stopped ten minutes after the keys";
+  EXPECT_EQ(run.err,
+            "kdz: input script ended at tick 90000; the run was stopped after 10 minutes of machine time without "
+            "input\n");
 }
 
 TEST_F(KdzProgramTest, NewGameWinsEveryPositionAndEndsAfterTheLast) {
