@@ -48,11 +48,11 @@ uint64_t FirstEventTime(uint64_t tick) {
 
 // Real time: while the picture stands still, the timer's ticks gather and
 // are taken together, one wake-up at most every kStillTickBatchNs instead
-// of one for every tick. Nothing on the screen waits for them, sound comes
-// from ticks taken in batches that long anyway, other events keep their
-// times and host input still ends the wait at once. A program that waits
-// for a key on a still picture (a pause, a menu) then costs a fraction of
-// play, whose picture changes every few ticks.
+// of one for every tick. Nothing on the screen waits for them, the sound
+// output takes the ticks in batches about that long anyway, other events
+// keep their times and host input still ends the wait at once. A program
+// that waits for a key on a still picture (a pause, a menu) then costs a
+// fraction of play, whose picture changes every few ticks.
 uint64_t RealTimeWake() {
   const Machine& m = M();
   uint64_t tick = NextTickTime();
