@@ -40,14 +40,29 @@ uint64_t ScriptTime() {
   return m.backend ? m.backend->NextInputTime() : kNever;
 }
 
+// The first event, with the timer's next tick taken at `tick`.
+uint64_t FirstEventTime(uint64_t tick) {
+  uint64_t t = std::min({tick, RefreshTime(), RetraceEnd(), NextKeyTime(), ScriptTime()});
+  return std::max(t, M().now);
+}
+
+// Real time: while the picture stands still, the timer's ticks gather and
+// are taken together, one wake-up at most every kStillTickBatchNs instead
+// of one for every tick. Nothing on the screen waits for them, the sound
+// output takes the ticks in batches about that long anyway, other events
+// keep their times and host input still ends the wait at once. A program
+// that waits for a key on a still picture (a pause, a menu) then costs a
+// fraction of play, whose picture changes every few ticks.
+uint64_t RealTimeWake() {
+  const Machine& m = M();
+  uint64_t tick = NextTickTime();
+  if (m.now - m.shown.time >= kStillPictureNs) tick = std::max(tick, m.lastWake + kStillTickBatchNs);
+  return FirstEventTime(tick);
+}
+
 }  // namespace
 
-uint64_t NextEventTime() {
-  const Machine& m = M();
-  uint64_t t = std::min({NextTickTime(), RefreshTime(), RetraceEnd(), NextKeyTime(),
-                         ScriptTime()});
-  return std::max(t, m.now);
-}
+uint64_t NextEventTime() { return FirstEventTime(NextTickTime()); }
 
 // Runs every event due up to `target` in time order (ticks, scripted or
 // host input, keyboard bytes, the refresh), then sets the clock to target.
@@ -128,16 +143,22 @@ void ChargeBusRead() {
 void Idle() {
   detail::Machine& m = detail::M();
   if (!m.running) return;
-  uint64_t next = detail::NextEventTime();
   if (!m.realTime) {
-    detail::AdvanceTo(next);
+    detail::AdvanceTo(detail::NextEventTime());
     return;
   }
+  const uint64_t wake = detail::RealTimeWake();
   uint64_t host = detail::HostMachineTime();
-  if (next > host && m.backend) m.backend->Wait(next - host);
+  if (wake > host && m.backend) m.backend->Wait(wake - host);
   host = detail::HostMachineTime();
-  m.lastHostPoll = 0;  // whatever woke the wait is fetched now
-  detail::AdvanceTo(std::max(m.now, host));  // everything due by now, however late
+  m.lastWake = host;
+  // Everything due by now, however late, and then whatever woke the wait,
+  // as it is fetched: a key that ends a long wait comes after the ticks
+  // that fell due before it.
+  m.lastHostPoll = detail::HostNow();
+  detail::AdvanceTo(std::max(m.now, host));
+  m.lastHostPoll = 0;
+  detail::AdvanceTo(m.now);
   if (m.running) detail::PresentIfChanged();
 }
 

@@ -20,6 +20,10 @@ constexpr uint32_t kTicksPerDay = 0x1800B0;    // BIOS ticks in 24 hours
 constexpr uint64_t kNever = UINT64_MAX;
 constexpr uint64_t kHostPollNs = 1000000;    // real time: host input fetched at most this often
 constexpr uint64_t kMaxLagNs = 500000000;    // real time: most the machine may lag the host
+// Real time: a picture unchanged this long stands still, and the timer's
+// ticks then wake the machine at most this often.
+constexpr uint64_t kStillPictureNs = 250000000;
+constexpr uint64_t kStillTickBatchNs = 20000000;
 
 // Retrace: the refresh runs at 70 Hz; bit 3 of 3DAh is set for the
 // vertical blank at the start of every refresh.
@@ -64,6 +68,7 @@ struct Machine {
   uint64_t now = 0;                 // machine time, ns since start
   uint64_t hostStart = 0;           // host monotonic ns at start (real time)
   uint64_t lastHostPoll = 0;        // host time input was last fetched
+  uint64_t lastWake = 0;            // real time: machine time of the last wait's end
   std::unique_ptr<Backend> backend;
 
   // Memory

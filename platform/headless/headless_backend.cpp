@@ -12,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "platform/headless/png_writer.h"
 #include "platform/headless/script.h"
 #include "platform/machine_state.h"
@@ -111,6 +113,16 @@ class HeadlessBackend final : public Backend {
           std::exit(e.a);
       }
     }
+    if (events_.empty() && now >= RunOnEnd()) {
+      // Straight to the host's stream: the console would also write it
+      // onto the text screen the run leaves.
+      dprintf(STDERR_FILENO,
+              "kdz: input script ended at tick %" PRIu64 "; the run was stopped after %" PRIu64
+              " minutes of machine time without input\n",
+              lastTick_, headless::kScriptRunOnNs / (60 * detail::kNsPerSecond));
+      closed_ = true;
+      std::exit(headless::kScriptEndedExit);
+    }
   }
 
   // The script's events after the program's end: shots take the kept
@@ -129,7 +141,14 @@ class HeadlessBackend final : public Backend {
   }
 
   uint64_t NextInputTime() const override {
-    return events_.empty() ? detail::kNever : events_.top().at;
+    return events_.empty() ? RunOnEnd() : events_.top().at;
+  }
+
+  // When a run whose script has no more to give is stopped; never for a
+  // machine without a script file (tests that queue input themselves).
+  uint64_t RunOnEnd() const {
+    if (config_.scriptPath.empty()) return detail::kNever;
+    return headless::TickTime(lastTick_) + headless::kScriptRunOnNs;
   }
 
   void Wait(uint64_t ns) override {
@@ -165,6 +184,7 @@ class HeadlessBackend final : public Backend {
   uint64_t next_ = 0;
   std::vector<headless::FrameRecord> frameLog_;
   bool closed_ = false;  // a scripted close ended the program
+  uint64_t lastTick_ = 0;  // of the script's last event
 };
 
 bool Fail(std::string* error, int line, const std::string& what) {
@@ -259,6 +279,7 @@ bool HeadlessBackend::Load(const std::string& text, std::string* error) {
     }
     std::string rest;
     if (in >> rest) return Fail(error, number, "unexpected '" + rest + "'");
+    lastTick_ = std::max<uint64_t>(lastTick_, tick);
   }
   return true;
 }

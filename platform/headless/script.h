@@ -19,6 +19,9 @@
 //   <tick> close [code]        ends the program with the exit code (default
 //                              0), as closing the window does
 //
+// A run that has not ended 10 minutes of machine time after the script's
+// last event is stopped (kScriptEndedExit).
+//
 // <key> is a set-1 make code in hex (0x01-0x7f) or a name: esc,
 // 1-0, minus, equals, backspace, tab, a-z, lbracket, rbracket, enter,
 // ctrl, semicolon, quote, grave, lshift, backslash, comma, period, slash,
@@ -35,6 +38,13 @@ namespace pc::headless {
 
 // Exit code of a program whose KDZ_SCRIPT cannot be read or parsed.
 inline constexpr int kBadScriptExit = 2;
+
+// A run on a KDZ_SCRIPT that goes on this long in machine time after the
+// script's last event, without ending by itself, waits for input that can
+// no longer come: it is stopped with one line on standard error and this
+// exit code (the one `timeout` gives a command it stopped).
+inline constexpr uint64_t kScriptRunOnNs = uint64_t{600} * 1000000000;
+inline constexpr int kScriptEndedExit = 124;
 
 // The last tick a script line may give (about 250 years of machine time):
 // the machine time of every tick up to it fits the clock.

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -347,6 +348,14 @@ TEST(InstallGameTest, AFolderWithoutControlsGetsSoundOnAndAnExistingFileIsKept) 
     for (const char* file : {"kdz", "gunks", "image.pud", "scrndata.pud", "tunebox.pud", "pukhpukh.pud"})
       EXPECT_TRUE(fs::exists(dir / file)) << dir << " " << file;
   }
+  // Only what differs from the build's is written again: a damaged archive
+  // is refreshed, a program that is the build's already is left alone.
+  std::ofstream(fresh / "image.pud") << "damaged";
+  const fs::file_time_type stamp = fs::last_write_time(fresh / "kdz") - std::chrono::hours(1);
+  fs::last_write_time(fresh / "kdz", stamp);
+  ASSERT_EQ(Install(fresh), 0);
+  EXPECT_EQ(ReadText(fresh / "image.pud"), ReadText(fs::path(KDZ_BINARY_DIR) / "game" / "image.pud"));
+  EXPECT_EQ(fs::last_write_time(fresh / "kdz"), stamp);
   EXPECT_EQ(ReadText(own / "dodooby"), ownLine) << "never touched";
   EXPECT_EQ(ReadText(own / "hahork!.zup"), "records");
   // The game's default line with sound on, read as the game reads it.

@@ -29,6 +29,7 @@
 #include "game/palettes.h"
 #include "game/player_records.h"
 #include "launcher/guard_words.h"
+#include "platform/headless/script.h"
 #include "tests/fixtures/image_archive_builder.h"
 #include "tests/fixtures/screen_archive_builder.h"
 #include "tests/program/screenshot_reader.h"
@@ -305,6 +306,20 @@ std::vector<std::string> NewGameWinningRun() {
   std::vector<std::string> keys = {"400 press up", "500 press up", "600 press enter"};
   for (int t = 700; t < 16000; t += 50) keys.push_back(std::to_string(t) + " press space");
   return NamedPlayer(keys);
+}
+
+TEST_F(KdzProgramTest, ARunWhoseScriptHasNoCloseIsStoppedTenMinutesAfterItsLastEvent) {
+  WriteImages();
+  WriteScreens(1);
+  // Left at the menu, which waits for a key; the last event comes more
+  // than ten minutes after the keys, and the run goes on beyond it.
+  WriteScript(NamedPlayer({"90000 shot menu.png"}));
+  const Outcome run = Start({kGameGuardWord});
+  EXPECT_EQ(run.code, pc::headless::kScriptEndedExit);
+  EXPECT_TRUE(fs::exists(dir_ / "menu.png")) << "not stopped ten minutes after the keys";
+  EXPECT_EQ(run.err,
+            "kdz: input script ended at tick 90000; the run was stopped after 10 minutes of machine time without "
+            "input\n");
 }
 
 TEST_F(KdzProgramTest, NewGameWinsEveryPositionAndEndsAfterTheLast) {
