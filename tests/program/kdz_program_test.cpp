@@ -508,9 +508,11 @@ TEST_F(KdzProgramTest, AKillAtAnyStepOfASaveLeavesTheRecordsFileOldOrNew) {
   const fs::path records = dir_ / "hahork!.zup";
 
   // The run without a kill: each file it moves in is read while the run is
-  // stopped right behind that move. A run that got to its next move before
-  // it stopped (a loaded machine) is run again.
-  std::vector<std::vector<uint8_t>> saved;
+  // stopped right behind that move. On a loaded machine the run may get to
+  // a later move before it stops; the file of that move is read then, and
+  // runs go on until each move's file has been read once (the runs are alike
+  // move for move, on the virtual clock).
+  std::vector<std::vector<uint8_t>> saved;  // by move; empty until read
   std::vector<int> movedIn;  // which change moved each one in (1 is the first)
   // Every run starts on the same folder (a kill may leave a file beside).
   const auto startAfresh = [&] {
@@ -518,43 +520,46 @@ TEST_F(KdzProgramTest, AKillAtAnyStepOfASaveLeavesTheRecordsFileOldOrNew) {
     fs::remove(dir_ / "hahork!.zup.part");
   };
   const auto runThrough = [&] {
-    saved.clear();
-    movedIn.clear();
     startAfresh();
     RecordsChanges watch(dir_);
     const pid_t pid = Launch({kGameGuardWord});
-    EXPECT_GT(pid, 0);
-    if (pid < 0) return false;
+    ASSERT_GT(pid, 0);
     const int ended = ProcessEnd(pid);
+    std::vector<int> moved;
     int changes = 0;
-    bool each = true;
-    for (std::vector<bool> next; each && !(next = watch.Next(ended)).empty();) {
-      const size_t moves = movedIn.size();
+    const auto count = [&](const std::vector<bool>& next) {
       for (const bool move : next) {
         ++changes;
-        if (move) movedIn.push_back(changes);
+        if (move) moved.push_back(changes);
       }
-      if (movedIn.size() == moves) continue;
+    };
+    for (std::vector<bool> next; !(next = watch.Next(ended)).empty();) {
+      const size_t moves = moved.size();
+      count(next);
+      if (moved.size() == moves) continue;
       kill(pid, SIGSTOP);
       siginfo_t info{};
       waitid(P_PID, pid, &info, WSTOPPED | WEXITED | WNOWAIT);
-      for (const bool move : watch.Take()) {
-        ++changes;
-        if (move) movedIn.push_back(changes);
-      }
-      each = movedIn.size() == moves + 1;
-      saved.push_back(Records());
-      kill(pid, each ? SIGCONT : SIGKILL);
+      count(watch.Take());
+      if (saved.size() < moved.size()) saved.resize(moved.size());
+      if (saved[moved.size() - 1].empty()) saved[moved.size() - 1] = Records();
+      kill(pid, SIGCONT);
     }
     int status = 0;
     waitpid(pid, &status, 0);
     close(ended);
-    EXPECT_TRUE(!each || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
-    return each;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    if (movedIn.empty()) movedIn = moved;
+    EXPECT_EQ(moved, movedIn) << "the runs save alike";
   };
-  bool seenEach = false;
-  for (int run = 0; run < 3 && !seenEach; ++run) seenEach = runThrough();
-  ASSERT_TRUE(seenEach) << "every run got to its next save before it could be stopped";
+  const auto allRead = [&] {
+    return !saved.empty() && std::none_of(saved.begin(), saved.end(), [](const auto& f) { return f.empty(); });
+  };
+  for (int run = 0; run < 8 && !allRead(); ++run) {
+    runThrough();
+    if (HasFatalFailure()) return;
+  }
+  ASSERT_TRUE(allRead()) << "some save was always followed by the next before the run could be stopped";
   ASSERT_GE(saved.size(), 10u) << "saved at the naming, NEW GAME and every start and win";
   EXPECT_EQ(RecordsVerdict(records), "");
 
