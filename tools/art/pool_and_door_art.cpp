@@ -4,7 +4,6 @@
 // creatures), their hidden controllers, an upper-floor ledge, and the
 // scenery that stands with the creatures' drip and door in a ledge.
 #include <algorithm>
-#include <iterator>
 
 #include "tools/art/art_generator.h"
 
@@ -192,9 +191,10 @@ void PaintRows(Canvas& c, const char* const (&rows)[Rows], const Ink (&legend)[I
 }
 
 constexpr Ink kLedgeFixtureInks[] = {
-    {'k', 251},         {'M', kMetalLight}, {'m', kMetal},           {'d', kMetalDark},
-    {'g', kSlimeDark},  {'s', kSlime},      {'l', kSlimeLight},      {'f', kSlimeFoam},
-    {'b', kCreatureBlueDark}, {'B', kCreatureBlueLight},
+    {'k', 251},                                                               // a hole's dark
+    {'M', kMetalLight}, {'m', kMetal}, {'d', kMetalDark},                     // steel
+    {'g', kSlimeDark}, {'s', kSlime}, {'l', kSlimeLight}, {'f', kSlimeFoam},  // their slime
+    {'b', kCreatureBlueDark}, {'B', kCreatureBlueLight},                      // their blue
 };
 
 // Under a creature drip (scenery kDripHole, 18x17): a hole in the ledge's
