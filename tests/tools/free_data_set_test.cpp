@@ -6,16 +6,19 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "elements/fixtures/finish.h"
 #include "engine/single_actor.h"
 #include "game/challenge_tables.h"
+#include "game/element_type_table.h"
 #include "tools/archive_commands.h"
 #include "tools/data_set_builder.h"
 #include "tools/art/art_generator.h"
 #include "tools/data_set_rules.h"
 #include "tools/game_tables.h"
+#include "tools/screen_source.h"
 #include "tools/sound/effect_synth.h"
 #include "tools/sound/song_book.h"
 #include "tools/sound_files.h"
@@ -144,6 +147,38 @@ TEST(FreeDataSet, APadsPictureShowsWhereDownWorksOnIt) {
       EXPECT_EQ(HeroineInPadRange(heroine, pad), 2 * overPad >= boots) << "her x " << hx << ", standing picture " << standing;
     }
   }
+}
+
+// Every creature drip and creatures' door of the screens has the scenery
+// that shows it standing where it acts, after the last object record: drawn
+// over the ledge and under the fixtures' own pictures, and taking no other
+// record's slot. Moving a fixture without its scenery fails here.
+TEST(FreeDataSet, CreatureDripsAndDoorsStandInTheirScenery) {
+  int looked = 0;
+  for (const auto& file : fs::directory_iterator(std::string(KDZ_SOURCE_DIR) + "/data/screens")) {
+    Bytes text;
+    ASSERT_TRUE(ReadWholeFile(file.path().string(), text));
+    std::string why;
+    const auto screen = ParseScreenSource(std::string(text.begin(), text.end()), &why);
+    ASSERT_TRUE(screen) << file.path() << ": " << why;
+    const auto& records = screen->records;
+    size_t lastObject = 0;
+    for (size_t i = 0; i < records.size(); ++i)
+      if (records[i].object) lastObject = i;
+    for (const ScreenSourceRecord& r : records) {
+      if (!r.object || (r.id != kTypeGunkDrip && r.id != kTypeTdGunk)) continue;
+      const kdzart::FixtureScenery want = r.id == kTypeGunkDrip ? kdzart::kDripHole : kdzart::kCreatureDoorFrame;
+      const auto at = std::find_if(records.begin(), records.end(), [&](const ScreenSourceRecord& s) {
+        return !s.object && s.id == want.id && s.x == r.x + want.dx && s.y == r.y + want.dy;
+      });
+      ASSERT_NE(at, records.end()) << file.path() << " line " << r.line << ": no scenery " << want.id << " at ("
+                                   << r.x + want.dx << ", " << r.y + want.dy << ")";
+      EXPECT_EQ(at->rankOrCount, kdzart::kFixtureSceneryRank) << file.path() << " line " << at->line;
+      EXPECT_GT(size_t(at - records.begin()), lastObject) << file.path() << " line " << at->line;
+      ++looked;
+    }
+  }
+  EXPECT_GT(looked, 0) << "no screen holds a creature drip or door";
 }
 
 TEST(FreeDataSet, TwoBuildsGiveTheSameBytes) {

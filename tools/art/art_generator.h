@@ -20,6 +20,18 @@ struct ColumnSpan {
 };
 constexpr ColumnSpan UnderHerBoots(int first, int last) { return {first + 8, last + 7}; }
 
+// Scenery that stands with a creatures' fixture in a ledge, whose own
+// picture the animation table keeps small: an id that no element loads,
+// placed at the fixture record's x + dx, y + dy, at rank 3 and after the
+// screen's last object record, so that it lies over the ledge, under the
+// fixtures' own pictures, and takes no slot from under another record.
+struct FixtureScenery {
+  int id, dx, dy;
+};
+inline constexpr FixtureScenery kDripHole = {283, -9, 1};            // under a creature drip
+inline constexpr FixtureScenery kCreatureDoorFrame = {286, -12, -4};  // round a creatures' door
+inline constexpr int kFixtureSceneryRank = 3;
+
 // The painters of each family fill `out` (already sized: n blank frames of
 // the id's size) and return true when the id is theirs.
 bool PaintInterlude(int id, Frames& out);

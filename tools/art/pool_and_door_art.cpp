@@ -1,7 +1,8 @@
 // The creature pads (a hatch over a glowing vat that lifts and lets
 // creatures out), the drip mark, the trap doors (a sliding floor hatch with
 // a lift plate below it for the heroine, a small hatch and a puff for the
-// creatures), their hidden controllers and an upper-floor ledge.
+// creatures), their hidden controllers, an upper-floor ledge, and the
+// scenery that stands with the creatures' drip and door in a ledge.
 #include <algorithm>
 
 #include "tools/art/art_generator.h"
@@ -175,6 +176,82 @@ void PaintDripMark(Canvas& c) {
   c.Set(0, 3, kSlimeDark);
 }
 
+// Paints rows of letters, one pixel each: `legend` gives the colour of a
+// letter, and letters it does not name stay transparent.
+struct Ink {
+  char letter;
+  int colour;
+};
+template <size_t Rows, size_t Inks>
+void PaintRows(Canvas& c, const char* const (&rows)[Rows], const Ink (&legend)[Inks]) {
+  for (int y = 0; y < c.h && y < int(Rows); ++y)
+    for (int x = 0; x < c.w && rows[y][x] != 0; ++x)
+      for (const Ink& ink : legend)
+        if (ink.letter == rows[y][x]) c.Set(x, y, ink.colour);
+}
+
+constexpr Ink kLedgeFixtureInks[] = {
+    {'k', 251},                                                               // a hole's dark
+    {'M', kMetalLight}, {'m', kMetal}, {'d', kMetalDark},                     // steel
+    {'g', kSlimeDark}, {'s', kSlime}, {'l', kSlimeLight}, {'f', kSlimeFoam},  // their slime
+    {'b', kCreatureBlueDark}, {'B', kCreatureBlueLight},                      // their blue
+};
+
+// Under a creature drip (scenery kDripHole, 18x17): a hole in the ledge's
+// top with slime heaped round its lips, streaks of it down the ledge's face
+// and drops hanging under it, so that the place where creatures sink
+// through reads as theirs.
+void PaintDripHole(Canvas& c) {
+  static constexpr const char* kHole[] = {
+      "..................",
+      ".......l....l.....",
+      "....l.sls..lsl....",
+      "...slsgkkkkkgsls..",
+      "....sgkkkkkkkgs...",
+      ".....gkkkkkkkg....",
+      ".....sgkkkkkgs....",
+      "......gkkkkkg.....",
+      ".....l.gkkkg.s....",
+      ".....s.skkks.l....",
+      ".....l..gkg..s....",
+      ".....s..sls..g....",
+      "......l.lsl.s.....",
+      "......s.lfl.l.....",
+      "........sls..s....",
+      ".........l........",
+      ".........f........",
+  };
+  PaintRows(c, kHole, kLedgeFixtureInks);
+}
+
+// Round a creatures' door (scenery kCreatureDoorFrame, 31x26): a steel
+// frame set in the ledge with their blue trim, the dark shaft under its lid
+// and a collar below the ledge with their slime dripping from it.
+void PaintCreatureDoorFrame(Canvas& c) {
+  static constexpr const char* kFrame[] = {
+      "...............................",
+      "...............................",
+      "...............................",
+      "........dMd.........dMd........",
+      "........MMMb.......bMMM........",
+      "........mmmb.......bmmm........",
+      "........dmmbkkkkkkkbmmd........",
+      "........dMmbkkkkkkkbmMd........",
+      "........dmmbkkkkkkkbmmd........",
+      "........dmmbkkkkkkkbmmd........",
+      "........dMmbkkkkkkkbmMd........",
+      "........dmmbkkkkkkkbmmd........",
+      "........dmmbkkkkkkkbmmd........",
+      "........dmmbkkkkkkkbmmd........",
+      "........dMMMMMMMMMMMMMd........",
+      "..........dbkkkkkkkbd..........",
+      "...........s.......g...........",
+      "...........l.......s...........",
+      "...........s...................",
+  };
+  PaintRows(c, kFrame, kLedgeFixtureInks);
+}
+
 // An upper floor: a slab of the floor's bricks with its bright top edge,
 // 40 wide so that slabs in a row make one floor.
 void PaintLedge(Canvas& c) {
@@ -207,6 +284,12 @@ bool PaintPoolAndDoors(int id, Frames& out) {
       return true;
     case 20:
       PaintLedge(out[0]);
+      return true;
+    case kDripHole.id:
+      PaintDripHole(out[0]);
+      return true;
+    case kCreatureDoorFrame.id:
+      PaintCreatureDoorFrame(out[0]);
       return true;
     default:
       return false;
