@@ -115,6 +115,22 @@ TEST(FreeDataSet, TheMenuFrameReadsInTheTitlePaletteToo) {
   }
 }
 
+// The pictures that only dress the caves (the backdrops, the cracks in the
+// rock, the old machinery) use none of the colours that say "this acts":
+// the teal of the places she can use, the force fields' magenta and the
+// lime of a lit lamp.
+TEST(FreeDataSet, TheCavesDressingLooksLikeNothingSheCanUse) {
+  const std::vector<Bytes> items = kdzart::GenerateImageItems();
+  for (int id : {268, 269, 270, 271, 272, 273, 242, 243, 244, 4, 6}) {
+    const Bytes& item = items[size_t(id)];
+    for (size_t i = 7; i < item.size(); ++i) {
+      const int v = item[i];
+      ASSERT_FALSE((v >= 113 && v <= 127) || (v >= 224 && v <= 239) || v == 245)
+          << "picture " << id << " byte " << i - 7 << " uses entry " << v;
+    }
+  }
+}
+
 // A heroine pad (and the exit pad, which has the same picture and reach)
 // shows exactly where down works on it: from every x at which the pad takes
 // her down input, at least half of her boots (as her standing pictures
@@ -149,11 +165,12 @@ TEST(FreeDataSet, APadsPictureShowsWhereDownWorksOnIt) {
   }
 }
 
-// Every creature drip and creatures' door of the screens has the scenery
-// that shows it standing where it acts, after the last object record: drawn
-// over the ledge and under the fixtures' own pictures, and taking no other
-// record's slot. Moving a fixture without its scenery fails here.
-TEST(FreeDataSet, CreatureDripsAndDoorsStandInTheirScenery) {
+// Every creature drip, creatures' door and creatures' vat of the screens has
+// the scenery that shows it standing where it acts, after the last object
+// record: drawn over the ledge or floor and under the fixtures' own
+// pictures, and taking no other record's slot. Moving a fixture without its
+// scenery fails here.
+TEST(FreeDataSet, CreatureDripsDoorsAndVatsStandInTheirScenery) {
   int looked = 0;
   for (const auto& file : fs::directory_iterator(std::string(KDZ_SOURCE_DIR) + "/data/screens")) {
     Bytes text;
@@ -166,8 +183,16 @@ TEST(FreeDataSet, CreatureDripsAndDoorsStandInTheirScenery) {
     for (size_t i = 0; i < records.size(); ++i)
       if (records[i].object) lastObject = i;
     for (const ScreenSourceRecord& r : records) {
-      if (!r.object || (r.id != kTypeGunkDrip && r.id != kTypeTdGunk)) continue;
-      const kdzart::FixtureScenery want = r.id == kTypeGunkDrip ? kdzart::kDripHole : kdzart::kCreatureDoorFrame;
+      if (!r.object) continue;
+      kdzart::FixtureScenery want;
+      if (r.id == kTypeGunkDrip)
+        want = kdzart::kDripHole;
+      else if (r.id == kTypeTdGunk)
+        want = kdzart::kCreatureDoorFrame;
+      else if (r.id == kTypeGnkPad || r.id == kTypeGnkPadWa)
+        want = kdzart::kCreatureVatPit;
+      else
+        continue;
       const auto at = std::find_if(records.begin(), records.end(), [&](const ScreenSourceRecord& s) {
         return !s.object && s.id == want.id && s.x == r.x + want.dx && s.y == r.y + want.dy;
       });
@@ -178,7 +203,7 @@ TEST(FreeDataSet, CreatureDripsAndDoorsStandInTheirScenery) {
       ++looked;
     }
   }
-  EXPECT_GT(looked, 0) << "no screen holds a creature drip or door";
+  EXPECT_GE(looked, 4) << "the screens hold a creature drip, a door and two vats";
 }
 
 TEST(FreeDataSet, TwoBuildsGiveTheSameBytes) {

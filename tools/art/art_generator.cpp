@@ -60,7 +60,7 @@ Frames PaintAnimation(int id) {
   if (!PaintInterlude(id, out) && !PaintHeroine(id, out) && !PaintCreature(id, out) && !PaintShots(id, out) &&
       !PaintForceFields(id, out) && !PaintPanels(id, out) && !PaintPoolAndDoors(id, out) &&
       !PaintTransport(id, out) && !PaintLiftEnergySteps(id, out) && !PaintCreatureFixtures(id, out) &&
-      !PaintFixtures(id, out) && !PaintScreens(id, out))
+      !PaintFixtures(id, out) && !PaintScreens(id, out) && !PaintOldMachinery(id, out))
     PaintGeneric(id, out);
   return out;
 }

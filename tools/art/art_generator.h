@@ -20,16 +20,18 @@ struct ColumnSpan {
 };
 constexpr ColumnSpan UnderHerBoots(int first, int last) { return {first + 8, last + 7}; }
 
-// Scenery that stands with a creatures' fixture in a ledge, whose own
-// picture the animation table keeps small: an id that no element loads,
-// placed at the fixture record's x + dx, y + dy, at rank 3 and after the
-// screen's last object record, so that it lies over the ledge, under the
-// fixtures' own pictures, and takes no slot from under another record.
+// Scenery that stands with a creatures' fixture in a ledge or the floor,
+// whose own picture the animation table keeps small: an id that no element
+// loads, placed at the fixture record's x + dx, y + dy, at rank 3 and after
+// the screen's last object record, so that it lies over the ledge or floor,
+// under the fixtures' own pictures, and takes no slot from under another
+// record.
 struct FixtureScenery {
   int id, dx, dy;
 };
 inline constexpr FixtureScenery kDripHole = {283, -9, 1};            // under a creature drip
 inline constexpr FixtureScenery kCreatureDoorFrame = {286, -12, -4};  // round a creatures' door
+inline constexpr FixtureScenery kCreatureVatPit = {282, -9, -4};      // round a creatures' vat
 inline constexpr int kFixtureSceneryRank = 3;
 
 // The painters of each family fill `out` (already sized: n blank frames of
@@ -47,6 +49,8 @@ bool PaintLiftEnergySteps(int id, Frames& out);
 bool PaintCreatureFixtures(int id, Frames& out);
 bool PaintFixtures(int id, Frames& out);
 bool PaintScreens(int id, Frames& out);
+// The rusted cabinets that stand in the caves as scenery (4 and 6).
+bool PaintOldMachinery(int id, Frames& out);
 // Anything no family claims: a tidy machine part that fits its box.
 void PaintGeneric(int id, Frames& out);
 

@@ -64,7 +64,7 @@ void RockCrack(Canvas& c, int k, int n) {
     for (int x = 0; x < c.w && kCrack[y][x] != 0; ++x) {
       if (kCrack[y][x] == '+') c.Set(x, y, 252);
       if (kCrack[y][x] != '#') continue;
-      c.Set(x, y, drop ? 115 : 251);
+      c.Set(x, y, drop ? 254 : 251);
       drop = false;
     }
   }

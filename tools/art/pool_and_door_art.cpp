@@ -2,7 +2,7 @@
 // creatures out), the drip mark, the trap doors (a sliding floor hatch with
 // a lift plate below it for the heroine, a small hatch and a puff for the
 // creatures), their hidden controllers, an upper-floor ledge, and the
-// scenery that stands with the creatures' drip and door in a ledge.
+// scenery that stands with the creatures' drip, door and vat.
 #include <algorithm>
 
 #include "tools/art/art_generator.h"
@@ -252,6 +252,28 @@ void PaintCreatureDoorFrame(Canvas& c) {
   PaintRows(c, kFrame, kLedgeFixtureInks);
 }
 
+// Round a creatures' vat in the floor (scenery kCreatureVatPit, 27x11): the
+// basin the small lid closes, wider than the lid, in a steel collar with
+// their blue stripes, slime heaped either side and glowing through the
+// grate below; two posts with blue caps stand at its ends. The lid and the
+// opening vat cover columns 9..17.
+void PaintCreatureVatPit(Canvas& c) {
+  static constexpr const char* kPit[] = {
+      "...........................",
+      ".B.......................B.",
+      ".b.......................b.",
+      ".m..l.................l..m.",
+      ".m.lsl...............lsl.m.",
+      ".dlsgsl.............lsgsld.",
+      "MMMMMMMMM.........MMMMMMMMM",
+      "dbkbkbkbd.........dbkbkbkbd",
+      ".dsgsgsgd.........dgsgsgsd.",
+      "..dlsgsgsgsgsgsgsgsgsgsld..",
+      "...ddddddddddddddddddddd...",
+  };
+  PaintRows(c, kPit, kLedgeFixtureInks);
+}
+
 // An upper floor: a slab of the floor's bricks with its bright top edge,
 // 40 wide so that slabs in a row make one floor.
 void PaintLedge(Canvas& c) {
@@ -290,6 +312,9 @@ bool PaintPoolAndDoors(int id, Frames& out) {
       return true;
     case kCreatureDoorFrame.id:
       PaintCreatureDoorFrame(out[0]);
+      return true;
+    case kCreatureVatPit.id:
+      PaintCreatureVatPit(out[0]);
       return true;
     default:
       return false;

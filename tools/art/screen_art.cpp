@@ -148,7 +148,9 @@ void Backdrop(Canvas& c, int variant) {
   // keep the back wall dark, so that the heroine and the creatures stand out
   for (uint8_t& v : c.px) v = uint8_t(kRock[variant] + (v - kRock[variant]) * 9 / 20);
   PaintStalactites(c, kRock[variant], uint32_t(variant + 3));
-  static const int kGlow[6] = {113, 96, 224, 113, 96, 224};
+  // The crystals: moss green or pale sandstone; never the teal of the places
+  // she can use, the magenta of the force fields or the portals' violet.
+  static const int kGlow[6] = {148, 96, 148, 148, 96, 148};
   PaintCrystals(c, 6 + variant, kGlow[variant], kRock[variant], uint32_t(variant));
   // a pale glow far back in the middle of the cave
   for (int y = 40; y < kFloorTop; ++y)
