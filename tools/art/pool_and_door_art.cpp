@@ -190,7 +190,7 @@ void PaintRows(Canvas& c, const char* const (&rows)[Rows], const Ink (&legend)[I
         if (ink.letter == rows[y][x]) c.Set(x, y, ink.colour);
 }
 
-constexpr Ink kLedgeFixtureInks[] = {
+constexpr Ink kCreatureFixtureInks[] = {
     {'k', 251},                                                               // a hole's dark
     {'M', kMetalLight}, {'m', kMetal}, {'d', kMetalDark},                     // steel
     {'g', kSlimeDark}, {'s', kSlime}, {'l', kSlimeLight}, {'f', kSlimeFoam},  // their slime
@@ -221,7 +221,7 @@ void PaintDripHole(Canvas& c) {
       ".........l........",
       ".........f........",
   };
-  PaintRows(c, kHole, kLedgeFixtureInks);
+  PaintRows(c, kHole, kCreatureFixtureInks);
 }
 
 // Round a creatures' door (scenery kCreatureDoorFrame, 31x26): a steel
@@ -249,7 +249,7 @@ void PaintCreatureDoorFrame(Canvas& c) {
       "...........l.......s...........",
       "...........s...................",
   };
-  PaintRows(c, kFrame, kLedgeFixtureInks);
+  PaintRows(c, kFrame, kCreatureFixtureInks);
 }
 
 // Round a creatures' vat in the floor (scenery kCreatureVatPit, 27x11): the
@@ -271,7 +271,7 @@ void PaintCreatureVatPit(Canvas& c) {
       "..dlsgsgsgsgsgsgsgsgsgsld..",
       "...ddddddddddddddddddddd...",
   };
-  PaintRows(c, kPit, kLedgeFixtureInks);
+  PaintRows(c, kPit, kCreatureFixtureInks);
 }
 
 // An upper floor: a slab of the floor's bricks with its bright top edge,
