@@ -5,7 +5,11 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
+
+#include "platform/regular_file.h"
 
 namespace pc {
 namespace {
@@ -64,8 +68,12 @@ std::string HostPath(const char* dosName) {
 }
 
 FILE* DosOpen(const char* dosName, const char* mode) {
-  if (!dosName || !mode) return nullptr;
-  return std::fopen(HostPath(dosName).c_str(), mode);
+  // The program reads its files this way and writes them whole with DosSave.
+  if (!dosName || !mode || (mode[0] != 'r' || std::strchr(mode, '+') != nullptr)) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  return OpenRegularStream(HostPath(dosName).c_str());
 }
 
 SaveResult DosSave(const char* dosName, const void* data, size_t size, SaveMode mode) {

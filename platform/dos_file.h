@@ -11,6 +11,8 @@ namespace pc {
 // Host path for a DOS name (".\\HAHORK!.ZUP" -> "./hahork!.zup" when that exists).
 std::string HostPath(const char* dosName);
 // fopen with a DOS name.
+// Opens for reading (mode "r" or "rb") only, and only a regular file: see
+// OpenRegularFile.
 FILE* DosOpen(const char* dosName, const char* mode);
 // SaveWholeFile with a DOS name.
 SaveResult DosSave(const char* dosName, const void* data, size_t size, SaveMode mode = SaveMode::Replace);

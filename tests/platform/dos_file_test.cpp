@@ -69,9 +69,9 @@ TEST_F(DosFileTest, AbsoluteDosPathBesideTheProgram) {
 }
 
 TEST_F(DosFileTest, NewFileKeepsTheGivenName) {
-  FILE* f = pc::DosOpen(".\\new.dat", "wb");
-  ASSERT_NE(f, nullptr);
-  std::fclose(f);
+  // Files are written whole through DosSave; DosOpen only reads.
+  EXPECT_EQ(pc::DosOpen(".\\new.dat", "wb"), nullptr);
+  ASSERT_EQ(pc::DosSave(".\\new.dat", "x", 1), pc::SaveResult::Saved);
   struct stat st;
   EXPECT_EQ(stat("new.dat", &st), 0);
   EXPECT_EQ(pc::HostPath(".\\New.Dat"), "./new.dat");
