@@ -121,9 +121,12 @@ void EncodeFreshSlots(uint8_t* bytes, int32_t from) {
 
 // A slot is written as the whole file saved anew with that slot changed, so
 // that no slot is ever torn, and a file cut short comes out whole: the slots
-// it holds kept byte for byte, the missing ones fresh.
+// it holds kept byte for byte, the missing ones fresh. The file is read and
+// saved under the folder's lock, so that a second game in the folder never
+// has the slots it saved meanwhile written back to what they were.
 int32_t WriteSlot(int32_t slot, const PlayerRecord& record) {
-  if (!ValidSlot(slot)) {
+  const pc::SaveLock lock(pc::HostPath(PlayerFileName));
+  if (!ValidSlot(slot) || !lock.Held()) {
     ReportWriteError("Unable to write player record!");
     return 1;
   }

@@ -12,6 +12,7 @@
 #include "game/menu_frame.h"
 #include "game/player_records.h"
 #include "game/screen_drawing.h"
+#include "platform/dos_file.h"
 #include "platform/machine.h"
 
 int32_t PlayerChosen = 0;
@@ -101,7 +102,12 @@ int32_t EditPlayerName(char* name, int32_t limit, int32_t x, int32_t y, uint8_t 
 }
 
 int32_t SelectPlayer() {
-  if (!PlayerFileExists()) CreatePlayerFile();
+  {
+    // Looked for and made under the folder's lock, so that of two games
+    // started in one folder the second finds the file the first has made.
+    const pc::SaveLock lock(pc::HostPath(PlayerFileName));
+    if (!PlayerFileExists()) CreatePlayerFile();
+  }
   RowNumbers rows[kPlayerSlots];
   for (int32_t slot = 0; slot < kPlayerSlots; ++slot) {
     ReadPlayerRecord(slot, &CurrentPlayer);
