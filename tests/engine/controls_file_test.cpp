@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "tests/engine/device_test_support.h"
 #include "tests/fixtures/failing_saves.h"
@@ -186,16 +188,42 @@ TEST_F(ControlsFileTest, AFileThatCannotBeWrittenStaysAsItWas) {
   EXPECT_NE(stat("dodooby.part", &st), 0) << "nothing left beside";
 }
 
+// A folder, a fifo or a link to a fifo of that name can be neither read as
+// a file nor replaced; nothing waits on the fifo, and it stays one.
 TEST_F(ControlsFileTest, UnreadableAndUncreatableFileLeavesTheDefaultsInTheRecord) {
-  // A directory of that name can be neither read as a file nor created.
-  ASSERT_EQ(mkdir("dodooby", 0700), 0);
-  ControlsRecord = {};
-  EXPECT_EQ(ReadControlsFile(), 0);
-  EXPECT_EQ(ControlsRecord.SoundLevel, 1);
-  EXPECT_EQ(ControlsRecord.KeyFire, 57);
-  EXPECT_EQ(ControlsRecord.PortOverride, -1);
-  EXPECT_FALSE(MusicOn());
-  EXPECT_FALSE(EffectsOn());
+  struct Case {
+    const char* what;
+    void (*make)();
+    bool (*kept)(const struct stat&);
+  };
+  const Case cases[] = {
+      {"a folder", [] { ASSERT_EQ(mkdir("dodooby", 0700), 0); }, [](const struct stat& st) { return S_ISDIR(st.st_mode); }},
+      {"a fifo", [] { ASSERT_EQ(mkfifo("dodooby", 0600), 0); }, [](const struct stat& st) { return S_ISFIFO(st.st_mode); }},
+      {"a link to a fifo",
+       [] {
+         ASSERT_EQ(mkfifo("pipe", 0600), 0);
+         ASSERT_EQ(symlink("pipe", "dodooby"), 0);
+       },
+       [](const struct stat& st) { return S_ISFIFO(st.st_mode); }},
+  };
+  alarm(60);  // a read that waited on the fifo would hang the run
+  for (const Case& c : cases) {
+    std::filesystem::remove_all("dodooby");
+    std::filesystem::remove_all("pipe");
+    c.make();
+    ControlsRecord = {};
+    EXPECT_EQ(ReadControlsFile(), 0) << c.what;
+    EXPECT_EQ(ControlsRecord.SoundLevel, 1) << c.what;
+    EXPECT_EQ(ControlsRecord.KeyFire, 57) << c.what;
+    EXPECT_EQ(ControlsRecord.PortOverride, -1) << c.what;
+    EXPECT_FALSE(MusicOn()) << c.what;
+    EXPECT_FALSE(EffectsOn()) << c.what;
+    struct stat st;
+    ASSERT_EQ(stat("dodooby", &st), 0) << c.what;
+    EXPECT_TRUE(c.kept(st)) << c.what;
+    EXPECT_NE(lstat("dodooby.part", &st), 0) << c.what << ": nothing left beside";
+  }
+  alarm(0);
 }
 
 TEST(ControlsTables, HardwareChoices) {

@@ -209,6 +209,52 @@ TEST_F(RecordsFileTest, AFailedCreationIsReportedAndStandsForTheUnreadableSlotsA
   SetGameServices(nullptr);
 }
 
+// A fifo, a folder or a link to a fifo in the records file's place reads as
+// a file that cannot be opened, at once, with the same boxes; it is never
+// replaced, and the fifo stays a fifo.
+TEST_F(RecordsFileTest, AFileThatIsNotARegularFileIsReportedAndLeftAsItIs) {
+  struct Case {
+    const char* what;
+    void (*make)(const fs::path& file);
+  };
+  const Case cases[] = {
+      {"a fifo", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); }},
+      {"a folder", [](const fs::path& f) { fs::create_directory(f); }},
+      {"a link to a fifo",
+       [](const fs::path& f) {
+         ASSERT_EQ(mkfifo((f.parent_path() / "pipe").c_str(), 0600), 0);
+         fs::create_symlink("pipe", f);
+       }},
+  };
+  alarm(60);  // a read or a save that waited on the fifo would hang the run
+  for (const Case& c : cases) {
+    AlertRecorder alerts;
+    SetGameServices(&alerts);
+    fs::remove_all(File());
+    fs::remove_all(dir_ / "pipe");
+    c.make(File());
+    const fs::file_type kind = fs::status(File()).type();
+    EXPECT_TRUE(PlayerFileExists()) << c.what << ": there, so the selection does not make it";
+    PlayerRecord r = ResetRecordFor("OLD");
+    EXPECT_EQ(ReadPlayerRecord(0, &r), 1) << c.what;
+    EXPECT_STREQ(r.playerName, "EMPTY") << c.what;
+    EXPECT_EQ(WritePlayerRecord(0, &r), 1) << c.what;
+    EXPECT_EQ(CreatePlayerFile(), 1) << c.what;
+    EXPECT_EQ(alerts.texts, (std::vector<std::string>{"Unable to read player record!", "<ANY INPUT>",
+                                                      "Unable to open player file!", "<ANY INPUT>",
+                                                      "Unable to create player file!", "<ANY INPUT>"}))
+        << c.what;
+    EXPECT_EQ(fs::status(File()).type(), kind) << c.what;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir_ / "hahork!.zup.part"))) << c.what;
+    SetGameServices(nullptr);
+    fs::remove_all(File());
+    ASSERT_EQ(CreatePlayerFile(), 0) << "the reports are shown again after the next good write and read";
+    ASSERT_EQ(ReadPlayerRecord(0, &r), 0);
+    ASSERT_EQ(WritePlayerRecord(0, &r), 0);
+  }
+  alarm(0);
+}
+
 // The slots of a played file, each its own, so that a slot kept is told
 // from a fresh one.
 std::vector<uint8_t> PlayedFile() {
