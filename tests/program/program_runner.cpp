@@ -39,11 +39,12 @@ std::vector<std::string> ChildEnvironment(const fs::path& script, const fs::path
 
 }  // namespace
 
-ProgramOutcome RunProgramIn(const fs::path& folder, const fs::path& program, const std::vector<std::string>& args,
-                            const fs::path& script, int seconds, const fs::path& frames) {
-  ProgramOutcome run;
-  const fs::path out = folder / "stdout.txt";
-  const fs::path err = folder / "stderr.txt";
+StartedProgram StartProgramIn(const fs::path& folder, const fs::path& program, const std::vector<std::string>& args,
+                              const fs::path& script, const fs::path& frames, const std::string& tag) {
+  StartedProgram started;
+  started.program = program;
+  started.out = folder / ("stdout" + tag + ".txt");
+  started.err = folder / ("stderr" + tag + ".txt");
   std::vector<std::string> words = {program.string()};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -56,19 +57,25 @@ ProgramOutcome RunProgramIn(const fs::path& folder, const fs::path& program, con
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 1, started.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, started.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   // The program finds its archives and records file in its current directory.
-  const fs::path old = fs::current_path();
-  fs::current_path(folder);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   pid_t pid = -1;
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  fs::current_path(old);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
     ADD_FAILURE() << "cannot start " << program;
-    return run;
+    return started;
   }
+  started.pid = pid;
+  return started;
+}
+
+ProgramOutcome WaitForProgram(const StartedProgram& started, int seconds) {
+  ProgramOutcome run;
+  if (started.pid < 0) return run;
+  const pid_t pid = started.pid;
   int status = 0;
   bool ended = true;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
@@ -76,14 +83,19 @@ ProgramOutcome RunProgramIn(const fs::path& folder, const fs::path& program, con
     if (std::chrono::steady_clock::now() > deadline) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
-      ADD_FAILURE() << program << " did not end within " << seconds << " s";
+      ADD_FAILURE() << started.program << " did not end within " << seconds << " s";
       ended = false;
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   run.code = ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = ReadText(out);
-  run.err = ReadText(err);
+  run.out = ReadText(started.out);
+  run.err = ReadText(started.err);
   return run;
+}
+
+ProgramOutcome RunProgramIn(const fs::path& folder, const fs::path& program, const std::vector<std::string>& args,
+                            const fs::path& script, int seconds, const fs::path& frames) {
+  return WaitForProgram(StartProgramIn(folder, program, args, script, frames), seconds);
 }

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/player_records.h"
@@ -163,6 +166,50 @@ TEST_F(ReplayTest, TheThirdChallengeIsLostToTheClockWhenTheWalkStartsLate) {
   EXPECT_EQ(r.positionState[1], kPositionCompleted);
   EXPECT_NE(r.positionState[2], kPositionCompleted);
   EXPECT_GE(r.positionTries[2], 1) << "the attempt the clock ended is counted";
+}
+
+// Two games started in one folder a moment apart, as a player may start
+// the game twice, each win the whole run in a slot of its own: whatever
+// way their saves fall, every round ends with both slots won, the records
+// file whole and nothing left beside it.
+TEST_F(ReplayTest, TwoGamesInOneFolderEachKeepTheirOwnSlotsProgress) {
+  const std::vector<std::string> lines = ReadLines(kReplays / "new_game_run.txt");
+  const auto slotPick = std::find(lines.begin(), lines.end(), "1200 press 1");
+  ASSERT_NE(slotPick, lines.end()) << "the run picks slot 1 at tick 1200";
+  {
+    std::ofstream second(dir_ / "second.txt");
+    for (auto line = lines.begin(); line != lines.end(); ++line) second << (line == slotPick ? "1200 press 2" : *line) << "\n";
+  }
+  // Apart by nothing up to about half a run: the second game's saves fall
+  // among the first one's in other ways each round.
+  for (const int apart : {0, 5, 10, 20, 50, 100, 200, 500}) {
+    fs::remove(dir_ / "hahork!.zup");
+    fs::remove(dir_ / "dodooby");
+    const StartedProgram first =
+        StartProgramIn(dir_, dir_ / "kdz", {kGameGuardWord}, kReplays / "new_game_run.txt", {}, "-first");
+    // The offset is the round's own setting, not a wait for the first game.
+    std::this_thread::sleep_for(std::chrono::milliseconds(apart));
+    const StartedProgram second = StartProgramIn(dir_, dir_ / "kdz", {kGameGuardWord}, dir_ / "second.txt", {}, "-second");
+    for (const ProgramOutcome& run : {WaitForProgram(first, 120), WaitForProgram(second, 120)}) {
+      EXPECT_EQ(run.code, 0) << apart << " ms apart\n" << run.err;
+      EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
+    }
+    std::ifstream in(dir_ / "hahork!.zup", std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_EQ(bytes.size(), 9u * kPlayerRecordBytes) << apart << " ms apart";
+    for (int slot = 0; slot < 2; ++slot) {
+      PlayerRecord r;
+      DecodePlayerRecord(bytes.data() + slot * kPlayerRecordBytes, r);
+      EXPECT_STREQ(r.playerName, "A") << "slot " << slot + 1 << ", " << apart << " ms apart";
+      for (int p = 0; p < 5; ++p) {
+        EXPECT_EQ(r.positionState[p], kPositionCompleted)
+            << "slot " << slot + 1 << ", challenge position " << p << ", " << apart << " ms apart";
+      }
+    }
+    for (const auto& e : fs::directory_iterator(dir_)) {
+      EXPECT_NE(e.path().extension(), ".part") << e.path() << " left beside, " << apart << " ms apart";
+    }
+  }
 }
 
 }  // namespace
