@@ -312,8 +312,9 @@ TEST_F(RecordsFileTest, AFileCutShortIsMadeWholeByTheFirstWrite) {
   SetGameServices(nullptr);
 }
 
-// A save that fails at any step (a full disk) leaves the file as it was, or
-// none, with nothing beside it, and shows the alert of that failure.
+// A save that fails at any step (a full disk, another game keeping the
+// folder to itself) leaves the file as it was, or none, with nothing beside
+// it, and shows the alert of that failure.
 TEST_F(RecordsFileTest, AFailedSaveLeavesTheFileAsItWas) {
   using fixtures::SaveStep;
   struct Case {
@@ -323,9 +324,11 @@ TEST_F(RecordsFileTest, AFailedSaveLeavesTheFileAsItWas) {
     const char* alert;
   };
   const Case cases[] = {
+      {true, SaveStep::Lock, 0, "Unable to create player file!"},
       {true, SaveStep::Open, 0, "Unable to create player file!"},
       {true, SaveStep::Byte, 1000, "Unable to write player file!"},
       {true, SaveStep::Rename, 0, "Unable to create player file!"},
+      {false, SaveStep::Lock, 0, "Unable to write player record!"},
       {false, SaveStep::Open, 0, "Unable to open player file!"},
       {false, SaveStep::Byte, 4096, "Unable to write player record!"},
       {false, SaveStep::Flush, 0, "Unable to write player record!"},

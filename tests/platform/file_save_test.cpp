@@ -78,6 +78,7 @@ TEST_F(FileSaveTest, AFailingStepLeavesTheFolderAsItWas) {
     SaveResult result;
   };
   const Case cases[] = {
+      {SaveStep::Lock, 0, SaveResult::NotLocked},
       {SaveStep::Open, 0, SaveResult::NotOpened},     {SaveStep::Byte, 0, SaveResult::NotWritten},
       {SaveStep::Byte, 1, SaveResult::NotWritten},    {SaveStep::Byte, 4096, SaveResult::NotWritten},
       {SaveStep::Byte, 4895, SaveResult::NotWritten}, {SaveStep::Flush, 0, SaveResult::NotWritten},
