@@ -197,8 +197,10 @@ TEST_F(ControlsFileTest, UnreadableAndUncreatableFileLeavesTheDefaultsInTheRecor
     bool (*kept)(const struct stat&);
   };
   const Case cases[] = {
-      {"a folder", [] { ASSERT_EQ(mkdir("dodooby", 0700), 0); }, [](const struct stat& st) { return S_ISDIR(st.st_mode); }},
-      {"a fifo", [] { ASSERT_EQ(mkfifo("dodooby", 0600), 0); }, [](const struct stat& st) { return S_ISFIFO(st.st_mode); }},
+      {"a folder", [] { ASSERT_EQ(mkdir("dodooby", 0700), 0); },
+       [](const struct stat& st) { return S_ISDIR(st.st_mode); }},
+      {"a fifo", [] { ASSERT_EQ(mkfifo("dodooby", 0600), 0); },
+       [](const struct stat& st) { return S_ISFIFO(st.st_mode); }},
       {"a link to a fifo",
        [] {
          ASSERT_EQ(mkfifo("pipe", 0600), 0);

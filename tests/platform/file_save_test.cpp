@@ -160,7 +160,8 @@ TEST_F(FileSaveTest, WhatIsLeftBesideIsRemovedNeverWrittenThrough) {
   };
   const Leftover leftovers[] = {
       {"a link to a file outside", [](const fs::path& b, const fs::path& o) { fs::create_symlink(o / "file", b); }},
-      {"a hard link to a file outside", [](const fs::path& b, const fs::path& o) { fs::create_hard_link(o / "file", b); }},
+      {"a hard link to a file outside",
+       [](const fs::path& b, const fs::path& o) { fs::create_hard_link(o / "file", b); }},
       {"a broken link leading outside", [](const fs::path& b, const fs::path& o) { fs::create_symlink(o / "new", b); }},
       {"a fifo", [](const fs::path& b, const fs::path&) { ASSERT_EQ(mkfifo(b.c_str(), 0600), 0); }},
       {"a socket", [](const fs::path& b, const fs::path&) { MakeSocket(b); }},

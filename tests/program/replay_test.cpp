@@ -178,7 +178,9 @@ TEST_F(ReplayTest, TwoGamesInOneFolderEachKeepTheirOwnSlotsProgress) {
   ASSERT_NE(slotPick, lines.end()) << "the run picks slot 1 at tick 1200";
   {
     std::ofstream second(dir_ / "second.txt");
-    for (auto line = lines.begin(); line != lines.end(); ++line) second << (line == slotPick ? "1200 press 2" : *line) << "\n";
+    for (auto line = lines.begin(); line != lines.end(); ++line) {
+      second << (line == slotPick ? "1200 press 2" : *line) << "\n";
+    }
   }
   // Apart by nothing up to about half a run: the second game's saves fall
   // among the first one's in other ways each round.
@@ -189,7 +191,8 @@ TEST_F(ReplayTest, TwoGamesInOneFolderEachKeepTheirOwnSlotsProgress) {
         StartProgramIn(dir_, dir_ / "kdz", {kGameGuardWord}, kReplays / "new_game_run.txt", {}, "-first");
     // The offset is the round's own setting, not a wait for the first game.
     std::this_thread::sleep_for(std::chrono::milliseconds(apart));
-    const StartedProgram second = StartProgramIn(dir_, dir_ / "kdz", {kGameGuardWord}, dir_ / "second.txt", {}, "-second");
+    const StartedProgram second =
+        StartProgramIn(dir_, dir_ / "kdz", {kGameGuardWord}, dir_ / "second.txt", {}, "-second");
     for (const ProgramOutcome& run : {WaitForProgram(first, 120), WaitForProgram(second, 120)}) {
       EXPECT_EQ(run.code, 0) << apart << " ms apart\n" << run.err;
       EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
