@@ -14,6 +14,7 @@
 
 #include "launcher/guard_words.h"
 #include "platform/audio_sink.h"
+#include "platform/environment.h"
 #include "platform/machine.h"
 #include "platform/program_folder.h"
 #include "platform/sound_kit_synth.h"
@@ -71,6 +72,10 @@ void PassOnToChild(int signal) {
   const pid_t child = pid_t(g_child);
   if (child > 0) kill(child, signal);
 }
+
+// The sound capture could not be written: the run is ended as a request
+// to end the launcher would end it.
+void EndChildForTheCapture() { PassOnToChild(SIGTERM); }
 
 // The launcher's signal dispositions while its child runs, and back.
 class ChildSignals {
@@ -228,6 +233,9 @@ int LauncherMain(const ChildCommand& child) {
   // The game's sound plays where its picture shows: on the sound device
   // when it opens its window by default.
   pc::SetSoundFollowsGameWindow(std::strcmp(child.guardWord, kGameGuardWord) == 0);
+  // A capture that cannot be made is known before the child runs.
+  if (!pc::CheckSoundCapture()) return pc::kBadEnvironmentExit;
+  pc::SetSoundCaptureFailureHandler(EndChildForTheCapture);
   const int fd = pc::CreateSharedMemory();
   if (fd < 0) {
     std::fprintf(stderr, "Cannot create the shared real-mode memory: %s\n", std::strerror(errno));
@@ -248,5 +256,7 @@ int LauncherMain(const ChildCommand& child) {
       RunLauncher(LauncherFolder() + "/" + child.program, child.guardWord, fd, nullptr, child.missingText, loadSoundFont);
   pc::StopMachine();
   close(fd);
-  return status;
+  // The capture's last header and close happen in the kit's shut-down,
+  // after the child: a failure there counts too.
+  return pc::SoundCaptureFailed() ? pc::kOutputFailedExit : status;
 }

@@ -30,7 +30,10 @@ constexpr int kAudioSinkRate = 44100;
 
 // A RIFF WAVE file (PCM 16-bit stereo) at `path`, written as frames come and
 // closed with its sizes filled in when the sink is destroyed. Null when the
-// file cannot be created.
+// file cannot be created. Every write, seek and the close are checked: the
+// first that fails is reported in one line on standard error, marks the
+// capture failed (SoundCaptureFailed) and calls the failure handler; the
+// sink then writes nothing more.
 std::unique_ptr<AudioSink> OpenWavCaptureSink(const std::string& path, int rate = kAudioSinkRate);
 
 // The default SDL audio device, fed through its queue. Null when there is
@@ -52,5 +55,17 @@ bool AudioSinkWanted();
 // picture goes, so without KDZ_BACKEND it plays on the sound device unless
 // the game runs a script (StartMachine's own choice of a window).
 void SetSoundFollowsGameWindow(bool follows);
+
+// For a launcher, before its child runs: true when KDZ_AUDIO_WAV is not set
+// or names a file that can be opened for writing; otherwise one line on
+// standard error says why, and false (the launcher ends with
+// kBadEnvironmentExit).
+bool CheckSoundCapture();
+// Whether a sound capture of this process failed to be written or made
+// while it ran (the launcher then ends with kOutputFailedExit).
+bool SoundCaptureFailed();
+// Called once, on the thread that wrote, when a capture first fails (a
+// launcher ends its child's run); it must not wait for the sound kit.
+void SetSoundCaptureFailureHandler(void (*handler)());
 
 }  // namespace pc

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/console_output.h"
+#include "platform/environment.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/machine_state.h"
 #include "platform/real_mode_services.h"
@@ -29,11 +30,6 @@ Machine& M() {
 namespace {
 
 bool g_exitHooked = false;
-
-const char* Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v ? v : nullptr;
-}
 
 // The shared memory objects this process made (CreateSharedMemory), known
 // by their file identity so that a copy of the descriptor still counts.
@@ -113,12 +109,20 @@ void StartMachine(const MachineOptions& options) {
   m = Machine{};
 
   bool fromEnvironment = options.backend == nullptr;
-  const char* asked = options.backend ? options.backend : Env("KDZ_BACKEND");
+  // A value the README does not give ends the program here, before it runs.
+  if (fromEnvironment) CheckEnvironment();
+  const char* asked = options.backend ? options.backend : EnvironmentChoice("KDZ_BACKEND");
   // A player's run opens a window; a scripted run, a test or a launcher
   // runs headless.
-  const bool scripted = fromEnvironment && Env("KDZ_SCRIPT");
+  const bool scripted = fromEnvironment && EnvironmentValue("KDZ_SCRIPT");
   const bool player = options.program && !scripted;
   std::string backendName = asked ? asked : (player ? "sdl" : "headless");
+  if (player && fromEnvironment && backendName == "headless") {
+    // Asked to run without a window, the program would wait for ever for
+    // input nobody can give.
+    std::fprintf(stderr, "kdz: KDZ_BACKEND=headless runs without a window; set KDZ_SCRIPT to give it input\n");
+    std::exit(kNoWindowExit);
+  }
   std::string why;
   if (backendName == "sdl") {
     m.backend = MakeSdlBackend(options.title, &why);
@@ -139,15 +143,17 @@ void StartMachine(const MachineOptions& options) {
   // A window that could not be opened still leaves a player's run on the
   // real-time clock.
   bool realTime = m.backend->PrefersRealTime() || backendName == "sdl";
-  if (fromEnvironment && Env("KDZ_CLOCK")) realTime = std::strcmp(Env("KDZ_CLOCK"), "real") == 0;
+  if (const char* clock = fromEnvironment ? EnvironmentChoice("KDZ_CLOCK") : nullptr) {
+    realTime = std::strcmp(clock, "real") == 0;
+  }
   if (options.realTime) realTime = true;
   m.realTime = realTime;
   m.program = options.program;
 
   int fd = options.sharedMemoryFd;
-  if (fd < 0 && fromEnvironment && Env("KDZ_MEMORY_FD")) {
+  if (fd < 0 && fromEnvironment && EnvironmentValue("KDZ_MEMORY_FD")) {
     char* end = nullptr;
-    long v = std::strtol(Env("KDZ_MEMORY_FD"), &end, 10);
+    long v = std::strtol(EnvironmentValue("KDZ_MEMORY_FD"), &end, 10);
     if (end && *end == 0 && v >= 0 && v < 65536) fd = int(v);
   }
   bool shared = fd >= 0 && MapShared(fd);
@@ -202,13 +208,13 @@ void StopMachine() {
 bool MachineRunning() { return detail::M().running; }
 
 bool EnvironmentClockIsVirtual() {
-  using detail::Env;
-  if (Env("KDZ_CLOCK")) return std::strcmp(Env("KDZ_CLOCK"), "real") != 0;
+  // A launcher asks for its child, which refuses a bad value itself.
+  if (const char* clock = EnvironmentValue("KDZ_CLOCK")) return std::strcmp(clock, "real") != 0;
   // As StartMachine chooses for the program's own machine: the window's
   // backend runs in real time, the headless one on the virtual clock, and
   // without KDZ_BACKEND the program takes a window unless it has a script.
-  if (Env("KDZ_BACKEND")) return std::strcmp(Env("KDZ_BACKEND"), "sdl") != 0;
-  return Env("KDZ_SCRIPT") != nullptr;
+  if (const char* backend = EnvironmentValue("KDZ_BACKEND")) return std::strcmp(backend, "sdl") != 0;
+  return EnvironmentValue("KDZ_SCRIPT") != nullptr;
 }
 
 const char* BackendName() {

@@ -106,8 +106,10 @@ inline constexpr int kNoWindowExit = 3;
 // start and stop one per test; the program does so around main.
 // With backend nullptr the environment chooses: KDZ_BACKEND when set; else
 // the program's own machine takes a window ("sdl") unless KDZ_SCRIPT is set,
-// and every other machine "headless". A program that gets no window and has
-// no script says so in one line and ends with kNoWindowExit. KDZ_CLOCK
+// and every other machine "headless". A program that gets no window (or
+// is asked by KDZ_BACKEND to run without one) and has no script says so in
+// one line and ends with kNoWindowExit. A variable's value outside its
+// table ends the program first (platform/environment.h). KDZ_CLOCK
 // "virtual" or "real", default the backend's own: virtual for headless,
 // real time for sdl. realTime true always means real time. The handlers set
 // with SetVect before the start are kept.

@@ -9,11 +9,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/environment.h"
 #include "platform/headless/png_writer.h"
 #include "platform/headless/script.h"
 #include "platform/machine_state.h"
@@ -42,33 +44,96 @@ struct Later {
 class HeadlessBackend;
 HeadlessBackend* g_active = nullptr;
 
+// The frame file, made or emptied; never waited on (a fifo without a
+// reader is refused). Null with the reason in `why`.
+FILE* OpenFrameFile(const std::string& path, std::string* why) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) {
+    *why = std::strerror(errno);
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);  // the writes may wait
+  FILE* file = fdopen(fd, "w");
+  if (!file) {
+    *why = std::strerror(errno);
+    close(fd);
+  }
+  return file;
+}
+
+// The whole script file. Only a regular file is read, and opening it never
+// waits (a fifo is refused, not read).
+bool ReadScriptFile(const std::string& path, std::string* text, std::string* why) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    *why = std::strerror(errno);
+    return false;
+  }
+  struct stat st;
+  bool ok = fstat(fd, &st) == 0;
+  if (!ok) {
+    *why = std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    *why = "not a regular file";
+    ok = false;
+  }
+  char buffer[65536];
+  while (ok) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      text->append(buffer, size_t(n));
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      *why = std::strerror(errno);
+      ok = false;
+    }
+  }
+  close(fd);
+  return ok;
+}
+
+// A write of the frame file that failed: the rest of the run would go
+// unrecorded, so it ends here. From the machine's teardown (`tearingDown`)
+// exit() may be on its way already, so that end is immediate.
+[[noreturn]] void FrameFileFailed(const std::string& path, int error, bool tearingDown) {
+  dprintf(STDERR_FILENO, "kdz: cannot write %s (KDZ_FRAMES): %s\n", path.c_str(), std::strerror(error));
+  if (tearingDown) std::_Exit(kOutputFailedExit);
+  std::exit(kOutputFailedExit);
+}
+
 class HeadlessBackend final : public Backend {
  public:
   explicit HeadlessBackend(const HeadlessConfig& config) : config_(config) {
     g_active = this;
-    if (!config_.framesPath.empty()) {
-      frames_ = std::fopen(config_.framesPath.c_str(), "w");
-      if (!frames_) std::fprintf(stderr, "kdz: cannot write %s\n", config_.framesPath.c_str());
-    }
+    // Both files are settled before the program runs: a run without the
+    // input it was given would wait for keys for ever on the virtual clock,
+    // and one whose frame file cannot be made would go unrecorded.
     if (!config_.scriptPath.empty()) {
-      std::ifstream in(config_.scriptPath);
-      std::stringstream text;
-      text << in.rdbuf();
-      std::string error;
-      // A run without the input it was given would wait for keys forever on
-      // the virtual clock, so a script that cannot be used ends the program.
-      if (!in) {
-        std::fprintf(stderr, "kdz: cannot read script %s\n", config_.scriptPath.c_str());
+      std::string text, error;
+      if (!ReadScriptFile(config_.scriptPath, &text, &error)) {
+        std::fprintf(stderr, "kdz: cannot read script %s: %s\n", config_.scriptPath.c_str(), error.c_str());
         std::_Exit(headless::kBadScriptExit);
-      } else if (!Load(text.str(), &error)) {
+      } else if (!Load(text, &error)) {
         std::fprintf(stderr, "kdz: %s: %s\n", config_.scriptPath.c_str(), error.c_str());
         std::_Exit(headless::kBadScriptExit);
+      }
+    }
+    if (!config_.framesPath.empty()) {
+      std::string why;
+      frames_ = OpenFrameFile(config_.framesPath, &why);
+      if (!frames_) {
+        std::fprintf(stderr, "kdz: cannot write %s (KDZ_FRAMES): %s\n", config_.framesPath.c_str(), why.c_str());
+        std::_Exit(kBadEnvironmentExit);
       }
     }
   }
 
   ~HeadlessBackend() override {
-    if (frames_) std::fclose(frames_);
+    // Every line was flushed as it was written; the close can still fail,
+    // and the file is then not what the run showed. The machine is being
+    // torn down, possibly on the way out of exit(), so this ends at once.
+    if (frames_ && std::fclose(frames_) != 0) FrameFileFailed(config_.framesPath, errno, true);
     if (g_active == this) g_active = nullptr;
   }
 
@@ -85,8 +150,15 @@ class HeadlessBackend final : public Backend {
     uint64_t hash = HashPicture(picture);
     if (config_.recordFrames) frameLog_.push_back({picture.time, hash});
     if (frames_) {
-      std::fprintf(frames_, "%" PRIu64 " %016" PRIx64 "\n", TicksOf(picture.time), hash);
-      std::fflush(frames_);  // kept even when the run is cut short
+      // Flushed line by line: kept even when the run is cut short.
+      if (std::fprintf(frames_, "%" PRIu64 " %016" PRIx64 "\n", TicksOf(picture.time), hash) < 0 ||
+          std::fflush(frames_) != 0) {
+        const int error = errno;
+        std::fclose(frames_);
+        frames_ = nullptr;
+        closed_ = true;  // the script's events after the end find nobody either
+        FrameFileFailed(config_.framesPath, error, false);
+      }
     }
   }
 
@@ -240,7 +312,9 @@ bool HeadlessBackend::Load(const std::string& text, std::string* error) {
       e.a = int(b);
       Add(e);
     } else if (verb == "mouse") {
-      if (!(in >> e.a >> e.b)) return Fail(error, number, "mouse x y expected");
+      if (!(in >> e.a >> e.b) || e.a < 0 || e.a > 319 || e.b < 0 || e.b > 199) {
+        return Fail(error, number, "mouse x 0-319 y 0-199 expected");
+      }
       e.kind = Event::kMouse;
       Add(e);
     } else if (verb == "buttons") {
@@ -248,7 +322,9 @@ bool HeadlessBackend::Load(const std::string& text, std::string* error) {
       e.kind = Event::kButtons;
       Add(e);
     } else if (verb == "stick") {
-      if (!(in >> e.a >> e.x >> e.y) || e.a < 0 || e.a > 1) return Fail(error, number, "stick n x y expected");
+      if (!(in >> e.a >> e.x >> e.y) || e.a < 0 || e.a > 1 || !(e.x >= -1 && e.x <= 1 && e.y >= -1 && e.y <= 1)) {
+        return Fail(error, number, "stick n 0-1 x y from -1 to 1 expected");
+      }
       e.kind = Event::kStick;
       Add(e);
     } else if (verb == "fire") {
@@ -286,20 +362,14 @@ bool HeadlessBackend::Load(const std::string& text, std::string* error) {
 
 HeadlessBackend* Active() { return g_active; }
 
-bool Flag(const char* name, bool fallback) {
-  const char* v = std::getenv(name);
-  if (!v || !*v) return fallback;
-  return std::strcmp(v, "0") != 0;
-}
-
 }  // namespace
 
 HeadlessConfig HeadlessConfigFromEnvironment() {
   HeadlessConfig c;
-  if (const char* v = std::getenv("KDZ_SCRIPT")) c.scriptPath = v;
-  if (const char* v = std::getenv("KDZ_FRAMES")) c.framesPath = v;
-  c.pointer = Flag("KDZ_MOUSE", true);
-  c.stick = Flag("KDZ_STICK", false);
+  if (const char* v = EnvironmentValue("KDZ_SCRIPT")) c.scriptPath = v;
+  if (const char* v = EnvironmentValue("KDZ_FRAMES")) c.framesPath = v;
+  c.pointer = EnvironmentFlag("KDZ_MOUSE", true);
+  c.stick = EnvironmentFlag("KDZ_STICK", false);
   return c;
 }
 

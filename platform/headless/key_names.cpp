@@ -45,10 +45,13 @@ std::vector<uint8_t> KeyCodes(const std::string& key) {
   int code = -1;
   if (it != Names().end()) {
     code = it->second;
-  } else if (key.size() > 2 && key[0] == '0' && (key[1] == 'x' || key[1] == 'X')) {
-    char* end = nullptr;
-    long v = std::strtol(key.c_str() + 2, &end, 16);
-    if (end && *end == 0 && v >= 1 && v <= 127) code = int(v);
+  } else if (key.size() > 2 && key.size() <= 8 && key[0] == '0' && (key[1] == 'x' || key[1] == 'X') &&
+             key.find_first_not_of("0123456789abcdefABCDEF", 2) == std::string::npos) {
+    // A make code 01-7F, or E0 and a make code as one number (0xE048, the
+    // grey up key).
+    const long v = std::strtol(key.c_str() + 2, nullptr, 16);
+    if (v >= 0x01 && v <= 0x7F) code = int(v);
+    if (v >= 0xE001 && v <= 0xE07F) code = 0x100 | int(v & 0x7F);
   }
   if (code < 0) return {};
   if (code > 0xFF) return {0xE0, uint8_t(code & 0x7F)};

@@ -19,10 +19,14 @@
 //   <tick> close [code]        ends the program with the exit code (default
 //                              0), as closing the window does
 //
+// A value outside its range (a pointer off the screen, a stick beyond -1
+// to 1) makes a bad line, as an unknown word does.
+//
 // A run that has not ended 10 minutes of machine time after the script's
 // last event is stopped (kScriptEndedExit).
 //
-// <key> is a set-1 make code in hex (0x01-0x7f) or a name: esc,
+// <key> is a set-1 make code in hex (0x01-0x7f; a grey key as E0 and its
+// make code in one number, 0xe001-0xe07f: 0xe048 is the grey up) or a name: esc,
 // 1-0, minus, equals, backspace, tab, a-z, lbracket, rbracket, enter,
 // ctrl, semicolon, quote, grave, lshift, backslash, comma, period, slash,
 // rshift, kpstar, alt, space, capslock, f1-f12, numlock, scrolllock,

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/environment.h"
 #include "platform/frame_painter.h"
 #include "platform/host_modules.h"
 #include "platform/render.h"
@@ -138,7 +139,8 @@ class SdlBackend final : public Backend {
     if (SDL_GetDesktopDisplayMode(0, &dm) == 0) {
       scale = std::max(1, std::min(dm.w * 9 / 10 / 320, dm.h * 9 / 10 / 240));
     }
-    if (const char* s = std::getenv("KDZ_SCALE")) scale = std::clamp(std::atoi(s), 1, 16);
+    // Any other value has ended a program that lets the environment choose.
+    if (const int asked = WindowScaleFromText(std::getenv("KDZ_SCALE")); asked != 0) scale = asked;
     window_ = SDL_CreateWindow(title ? title : "kdz", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale,
                                240 * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {

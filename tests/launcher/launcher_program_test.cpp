@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "launcher/guard_words.h"
+#include "platform/environment.h"
 #include "tests/fixtures/process_end.h"
 
 extern char** environ;
@@ -57,7 +58,7 @@ class LauncherProgramTest : public ::testing::Test {
   }
   void TearDown() override {
     fs::remove_all(dir_);
-    for (const char* v : {"KIT_CHILD_MODE", "KIT_CHILD_GUARD", "KDZ_AUDIO_WAV", "KDZ_BACKEND", "KIT_CHILD_READY_FD",
+    for (const char* v : {"KIT_CHILD_MODE", "KIT_CHILD_GUARD", "KDZ_AUDIO_WAV", "KDZ_BACKEND", "KDZ_SCRIPT", "KIT_CHILD_READY_FD",
                           "KIT_CHILD_GO_FD"})
       unsetenv(v);
   }
@@ -230,6 +231,28 @@ TEST_F(LauncherProgramTest, TheChildsSoundIsCapturedByTheLaunchersKit) {
   EXPECT_GT(loud, 1000);
 }
 
+// A capture that cannot be opened ends the launcher before its child runs
+// (the child would end with 42); one whose writes fail ends the run with
+// the output failure code.
+TEST_F(LauncherProgramTest, ASoundCaptureThatCannotBeWrittenEndsTheRun) {
+  fs::create_directories(dir_ / "folder");
+  setenv("KIT_CHILD_MODE", "exit:42", 1);
+  for (const fs::path& wav : {dir_ / "folder", dir_ / "no-such-folder" / "out.wav"}) {
+    setenv("KDZ_AUDIO_WAV", wav.c_str(), 1);
+    EXPECT_EQ(Spawn(dir_ / "gunks", {}), pc::kBadEnvironmentExit) << wav;
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "no-such-folder"));
+  // Opening /dev/full succeeds; every write to it fails.
+  setenv("KDZ_AUDIO_WAV", "/dev/full", 1);
+  setenv("KIT_CHILD_MODE", "play", 1);
+  EXPECT_EQ(Spawn(dir_ / "gunks", {}), pc::kOutputFailedExit);
+  // A capture that can be made leaves no file behind when no sound is played.
+  setenv("KDZ_AUDIO_WAV", (dir_ / "unused.wav").c_str(), 1);
+  setenv("KIT_CHILD_MODE", "exit:42", 1);
+  EXPECT_EQ(Spawn(dir_ / "gunks", {}), 42);
+  EXPECT_FALSE(fs::exists(dir_ / "unused.wav"));
+}
+
 // Loud samples (either channel) in [from, to) seconds of a 44.1 kHz stereo capture.
 int Loud(const std::vector<uint8_t>& wav, double from, double to, int threshold) {
   int n = 0;
@@ -253,6 +276,9 @@ TEST_F(LauncherProgramTest, TheGamesEngineFindsTheKitAndTheCaptureHoldsItsSongAn
   std::ofstream(dir_ / "dodooby") << "2 2 2 4 1 75 77 72 80 57 63 64 65 66 48 25 -1 -1 -1\n";
   fs::path wav = dir_ / "out.wav";
   setenv("KDZ_AUDIO_WAV", wav.c_str(), 1);
+  // Headless, the game's own machine runs on a script: one without events.
+  std::ofstream(dir_ / "script.txt") << "# no input\n";
+  setenv("KDZ_SCRIPT", (dir_ / "script.txt").c_str(), 1);
   fs::path cwd = fs::current_path();
   fs::current_path(dir_);
   int status = Spawn(dir_ / "gunks", {});

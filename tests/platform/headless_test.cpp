@@ -214,6 +214,9 @@ TEST(HeadlessTest, ScriptKeysArriveAtTheirTick) {
 TEST(HeadlessTest, BadScriptLinesAreReported) {
   pc::StartMachine({});
   const char* bad[] = {"x press a", "5 press nokey", "5 fly", "5 byte 1ff", "5 stick 2 0 0", "5 press a extra",
+                       // positions outside the screen and the stick's range
+                       "5 mouse 320 0", "5 mouse -1 0", "5 mouse 0 200", "5 mouse 0 -1", "5 stick 0 1.5 0",
+                       "5 stick 1 0 -1.01", "5 mouse 1.5 0",
                        // an exit code that does not fit an int, or not the exit status's byte
                        "5 close 4294967303", "5 close 99999999999999999999", "5 close 256", "5 close -1",
                        "5 close +7", "5 close 7x",
@@ -497,7 +500,7 @@ TEST(HeadlessTest, StickPositionsOutsideTheRangeAreHarmless) {
   pc::StartMachine({});
   pc::headless::SetStickPresent(true);
   pc::headless::StickAt(0, 0, std::nan(""), std::numeric_limits<double>::infinity());
-  ASSERT_TRUE(pc::headless::LoadScript("0 mouse -5000 99999\n"));
+  pc::headless::MouseAt(0, -5000, 99999);
   pc::headless::RunTicks(1);
   pc::Out(0x201, 0);
   int reads = 0;
@@ -580,8 +583,27 @@ TEST(HeadlessTest, GreyKeysCarryTheirPrefix) {
     const char* name;
     std::vector<uint8_t> codes;
   } cases[] = {{"up", {0xE0, 0x48}}, {"kp8", {0x48}}, {"enter", {0x1C}}, {"kpenter", {0xE0, 0x1C}},
-               {"a", {0x1E}},        {"1", {0x02}},   {"0x39", {0x39}}, {"0x80", {}}};
+               {"a", {0x1E}},        {"1", {0x02}},   {"0x39", {0x39}}, {"0x80", {}},
+               // in hex: the make code, or E0 and the make code as one number
+               {"0xe048", {0xE0, 0x48}}, {"0xE01C", {0xE0, 0x1C}}, {"0xe0", {}}, {"0xe080", {}}, {"0xe000", {}},
+               {"0xe148", {}}, {"0x+39", {}}, {"0x 39", {}}, {"0x-39", {}}, {"0x0", {}}};
   for (const Case& c : cases) EXPECT_EQ(pc::headless::KeyCodes(c.name), c.codes) << c.name;
+  // A grey key in hex is pressed and released as its name is.
+  for (const char* line : {"5 press up\n", "5 press 0xe048\n"}) {
+    pc::StartMachine({});
+    std::vector<int> bytes;
+    static std::vector<int>* g_seen = nullptr;
+    g_seen = &bytes;
+    pc::SetVect(9, [] {
+      g_seen->push_back(pc::In(0x60));
+      pc::Out(0x20, 0x20);
+    });
+    std::string error;
+    EXPECT_TRUE(pc::headless::LoadScript(line, &error)) << line << error;
+    pc::headless::RunTicks(10);
+    EXPECT_EQ(bytes, (std::vector<int>{0xE0, 0x48, 0xE0, 0xC8})) << line;
+    pc::StopMachine();
+  }
   EXPECT_EQ(pc::SdlScancodeToSet1(82 /* SDL up arrow */), 0x148);
   EXPECT_EQ(pc::SdlScancodeToSet1(96 /* SDL keypad 8 */), 0x48);
 }

@@ -324,7 +324,7 @@ TEST(SdlBackendChoiceTest, TheProgramTakesAWindowUnlessScripted) {
   } cases[] = {
       {true, nullptr, nullptr, "sdl"},
       {true, nullptr, script.c_str(), "headless"},
-      {true, "headless", nullptr, "headless"},
+      {true, "headless", script.c_str(), "headless"},
       {false, nullptr, nullptr, "headless"},
       {false, "sdl", nullptr, "sdl"},
   };

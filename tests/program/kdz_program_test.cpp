@@ -222,6 +222,7 @@ void WriteFreshRecords(const fs::path& file) {
 }
 
 TEST_F(KdzProgramTest, WithoutTheGuardWordItRefusesAndEndsWithZero) {
+  WriteScript({"# nothing to press: the program ends by itself"});
   const std::vector<std::vector<std::string>> lines = {
       {}, {"QUORBLY"}, {"Quorbly"}, {kGameGuardWord, "extra"}, {"extra", kGameGuardWord}};
   for (const auto& args : lines) {
