@@ -12,13 +12,13 @@
 #include <sstream>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/environment.h"
 #include "platform/headless/png_writer.h"
 #include "platform/headless/script.h"
 #include "platform/machine_state.h"
+#include "platform/regular_file.h"
 #include "platform/render.h"
 
 namespace pc {
@@ -64,21 +64,14 @@ FILE* OpenFrameFile(const std::string& path, std::string* why) {
 // The whole script file. Only a regular file is read, and opening it never
 // waits (a fifo is refused, not read).
 bool ReadScriptFile(const std::string& path, std::string* text, std::string* why) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  const int fd = OpenRegularFile(path.c_str());
   if (fd < 0) {
-    *why = std::strerror(errno);
+    *why = errno == EINVAL ? "not a regular file" : std::strerror(errno);
     return false;
   }
-  struct stat st;
-  bool ok = fstat(fd, &st) == 0;
-  if (!ok) {
-    *why = std::strerror(errno);
-  } else if (!S_ISREG(st.st_mode)) {
-    *why = "not a regular file";
-    ok = false;
-  }
+  bool ok = true;
   char buffer[65536];
-  while (ok) {
+  for (;;) {
     const ssize_t n = read(fd, buffer, sizeof buffer);
     if (n > 0) {
       text->append(buffer, size_t(n));
@@ -87,6 +80,7 @@ bool ReadScriptFile(const std::string& path, std::string* text, std::string* why
     } else if (errno != EINTR) {
       *why = std::strerror(errno);
       ok = false;
+      break;
     }
   }
   close(fd);
