@@ -231,6 +231,14 @@ class SdlBackend final : public Backend {
 
   void KeepTextScreen(const Picture& picture) override {
     if (ended_ || events_.ServerGone()) return;
+    // Nothing on the text screen says that it waits for a key: the title
+    // does, until the wait ends.
+    struct Titled {
+      SDL_Window* window;
+      std::string title;
+      ~Titled() { SDL_SetWindowTitle(window, title.c_str()); }
+    } titled{window_, SDL_GetWindowTitle(window_)};
+    SDL_SetWindowTitle(window_, (titled.title + " - press any key to close").c_str());
     Present(picture);
     Draw(true);
     SDL_Event e;

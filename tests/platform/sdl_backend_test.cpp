@@ -12,6 +12,7 @@
 
 #include "platform/audio_sink.h"
 #include "platform/machine.h"
+#include "tests/fixtures/host_needs.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ class SdlBackendTest : public ::testing::Test {
     pc::StartMachine({.backend = "sdl"});
     if (std::strcmp(pc::BackendName(), "sdl") != 0) {
       pc::StopMachine();
-      GTEST_SKIP() << "no SDL video driver here";
+      LACKING_ON_HOST("SDL's dummy video driver (Debian's libsdl2)");
     }
     pc::SetVect(9, Keyboard);
     g_bytes.clear();
@@ -259,7 +260,7 @@ TEST(SdlKeptTextScreenTest, StaysUntilAKeyAClickOrClosing) {
       pc::StopMachine();
       testing::internal::GetCapturedStdout();
       SDL_QuitSubSystem(SDL_INIT_EVENTS);
-      GTEST_SKIP() << "no SDL video driver here";
+      LACKING_ON_HOST("SDL's dummy video driver (Debian's libsdl2)");
     }
     const uint8_t cells[] = {'b', 0x07, 'y', 0x07, 'e', 0x07};
     std::memcpy(pc::Linear(pc::kTextMemory), cells, sizeof cells);
@@ -302,7 +303,7 @@ TEST(SdlKeptTextScreenTest, AnEndSignalEndsIt) {
   if (std::strcmp(pc::BackendName(), "sdl") != 0) {
     pc::StopMachine();
     testing::internal::GetCapturedStdout();
-    GTEST_SKIP() << "no SDL video driver here";
+    LACKING_ON_HOST("SDL's dummy video driver (Debian's libsdl2)");
   }
   const uint8_t cells[] = {'b', 0x07, 'y', 0x07, 'e', 0x07};
   std::memcpy(pc::Linear(pc::kTextMemory), cells, sizeof cells);

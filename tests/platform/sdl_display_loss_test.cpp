@@ -1,6 +1,6 @@
 // A window whose X server goes away (it ended, or the desktop session did):
 // the program ends, as Xlib ends it, rather than wait for an answer that
-// never comes while it closes its window. Needs Xvfb; skipped without it.
+// never comes while it closes its window. Needs Xvfb (tests/fixtures/host_needs.h).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,23 +11,10 @@
 #include <string>
 
 #include "platform/machine.h"
+#include "tests/fixtures/host_needs.h"
 #include "tests/fixtures/process_end.h"
 
 namespace {
-
-bool OnPath(const char* program) {
-  const char* path = std::getenv("PATH");
-  if (path == nullptr) return false;
-  std::string dirs = path;
-  for (size_t start = 0; start <= dirs.size();) {
-    const size_t end = dirs.find(':', start);
-    const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0) return true;
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return false;
-}
 
 // Reads one line (up to the newline) from a pipe; empty when it closed.
 std::string ReadLine(int fd) {
@@ -38,7 +25,7 @@ std::string ReadLine(int fd) {
 }
 
 TEST(SdlDisplayLossTest, AProgramWhoseDisplayGoesAwayEnds) {
-  if (!OnPath("Xvfb")) GTEST_SKIP() << "no Xvfb here";
+  if (!fixtures::OnPath("Xvfb")) LACKING_ON_HOST("Xvfb (Debian's xvfb)");
   // The display server tells its number on a pipe once it takes clients.
   int told[2];
   ASSERT_EQ(pipe(told), 0);
@@ -56,7 +43,7 @@ TEST(SdlDisplayLossTest, AProgramWhoseDisplayGoesAwayEnds) {
   close(told[0]);
   if (number.empty()) {
     waitpid(server, nullptr, 0);
-    GTEST_SKIP() << "Xvfb did not start";
+    LACKING_ON_HOST("an Xvfb that starts (Debian's xvfb)");
   }
 
   // The program: its window on that display, then waiting on it.
@@ -82,7 +69,7 @@ TEST(SdlDisplayLossTest, AProgramWhoseDisplayGoesAwayEnds) {
   waitpid(server, nullptr, 0);
   if (!heard || answer != 'w') {
     fixtures::WaitForEnd(program, 30000);
-    GTEST_SKIP() << "no window on Xvfb here";
+    LACKING_ON_HOST("SDL's X11 video driver, for a window on Xvfb (Debian's libsdl2)");
   }
 
   const int status = fixtures::WaitForEnd(program, 60000);

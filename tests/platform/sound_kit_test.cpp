@@ -19,6 +19,7 @@
 #include "platform/sound_kit_midi.h"
 #include "platform/sound_kit_synth.h"
 #include "tests/fixtures/font_synth.h"
+#include "tests/fixtures/host_needs.h"
 #include "platform/sound_kit_wave.h"
 #include "tests/fixtures/sound_kit_images.h"
 
@@ -730,7 +731,7 @@ TEST(SoundKitSynthTest, ASongSoundsThroughTheSoundFontOnlyWhenTicked) {
     for (int i = 0; i < 70; ++i) kit.Tick();
     int loud = 0;
     for (int16_t s : out) loud += s > 300 || s < -300;
-    if (pc::OpenSoundKitSynth(22050) == nullptr) GTEST_SKIP() << "no General MIDI SoundFont on this host";
+    if (pc::OpenSoundKitSynth(22050) == nullptr) LACKING_ON_HOST("the General MIDI SoundFont " KDZ_SOUNDFONT " (Debian's fluid-soundfont-gm)");
     EXPECT_GT(loud, 1000);
   }
   pc::StopMachine();
@@ -752,7 +753,7 @@ std::vector<float> ThroughTheWholeFont(int rate, const std::vector<std::array<ui
 // font plays it. Each case has a synthesizer of its own (one per rate),
 // since the whole font, once loaded, stays.
 TEST(SoundKitSynthTest, WhatTheMusicFontLacksSoundsAsTheWholeFontPlaysIt) {
-  if (access(KDZ_SOUNDFONT, R_OK) != 0) GTEST_SKIP() << "no " << KDZ_SOUNDFONT << " here";
+  if (access(KDZ_SOUNDFONT, R_OK) != 0) LACKING_ON_HOST("the General MIDI SoundFont " KDZ_SOUNDFONT " (Debian's fluid-soundfont-gm)");
   struct Case {
     const char* what;
     int rate;

@@ -10,6 +10,7 @@
 
 #include "platform/sound_font_keys.h"
 #include "tests/fixtures/font_synth.h"
+#include "tests/fixtures/host_needs.h"
 #include "platform/sound_kit_midi.h"
 #include "tools/sound/song_book.h"
 #include "tools/sound/sound_font_cut.h"
@@ -61,7 +62,7 @@ class MusicFontTest : public ::testing::Test {
     whole_ = Bytes();
   }
   void SetUp() override {
-    if (whole_.empty()) GTEST_SKIP() << "no " << KDZ_SOUNDFONT << " on this host";
+    if (whole_.empty()) LACKING_ON_HOST("the General MIDI SoundFont " KDZ_SOUNDFONT " (Debian's fluid-soundfont-gm)");
     ASSERT_FALSE(path_.empty()) << why_;
   }
 

@@ -18,6 +18,7 @@
 #include "platform/machine.h"
 #include "platform/sound_kit.h"
 #include "platform/sound_kit_wave.h"
+#include "tests/fixtures/host_needs.h"
 #include "tests/fixtures/sound_kit_start.h"
 #include "tools/sound/effect_synth.h"
 #include "tools/sound/song_book.h"
@@ -159,7 +160,7 @@ class DataSetThroughTheKit : public ::testing::Test {
 constexpr double kSongSeconds = 6;
 
 TEST_F(DataSetThroughTheKit, EverySongAPlayerHearsIsAsLoudAsTheOthersAndTheEffectsAbove) {
-  if (!HaveSynth()) GTEST_SKIP() << "no General MIDI SoundFont on this host";
+  if (!HaveSynth()) LACKING_ON_HOST("the General MIDI SoundFont " KDZ_SOUNDFONT " (Debian's fluid-soundfont-gm)");
   double quietest = 0, loudest = -240;
   for (int n : HeardSongs()) {
     const double rms = RmsDb(Song(n, kSongSeconds));

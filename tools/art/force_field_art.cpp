@@ -1,8 +1,7 @@
 // Force fields: the one-pixel beam in its switch-on, steady shimmer,
-// flashes and dissolve, and the emitter posts that hold it, lit or dark.
+// flashes and dissolve, and the emitter posts that hold it.
 // Frames drawn by one routine share their silhouette, so the beam's states
-// differ by colour only, and an emitter's lit and dark frames by their
-// lights.
+// differ by colour only.
 #include "tools/art/art_generator.h"
 
 namespace kdzart {
@@ -70,31 +69,26 @@ void DissolvingBeam(Canvas& c, int k, int n) {
   if (!any) c.Set(0, c.h / 2, kMagenta + 3);
 }
 
-// An emitter post: metal caps above and below the beam, two rails beside
-// it (the beam's own column stays clear, so the beam shows whatever the
-// ranks) with lamps, which chase along the rails when lit. The rails stay
-// metal between the lamps, so that only the beam itself looks like the
-// barrier: where the beam is gone, she can pass.
-void Emitter(Canvas& c, int cap, int k, bool lit) {
+// An emitter post: metal caps above and below the beam and two rails
+// beside it (the beam's own column stays clear, so the beam shows whatever
+// the ranks), with empty lamp sockets. The post shows the same on and off:
+// its own pictures are switched only once the field's switch-on or
+// dissolve has run, so lamps on it would say "on" while the field opens
+// and "off" while it closes. The beam itself, and a triggered field's
+// plate, which changes with the field, tell whether she can pass.
+void Emitter(Canvas& c, int cap) {
   for (int y = 0; y < c.h; ++y) {
     const bool isCap = y < cap || y >= c.h - cap;
     if (isCap) {
       const bool edge = y == 0 || y == c.h - 1;
       c.Set(0, y, edge ? 206 : 212);
-      c.Set(1, y, edge ? 200 : lit ? kMagenta + 14 : 198);
+      c.Set(1, y, edge ? 200 : 198);
       c.Set(2, y, edge ? 196 : 202);
       continue;
     }
-    for (int x : {0, 2}) {
-      int colour = x == 0 ? 208 : 198;
-      const int step = (y + (x == 0 ? 0 : 2) - k + 40) % 4;
-      if (lit && step == 0) {
-        colour = kMagenta + 12;
-      } else if (!lit && y % 4 == 2) {
-        colour = kMagenta;  // dark lamps
-      }
-      c.Set(x, y, colour);
-    }
+    const bool socket = y % 4 == 2;
+    c.Set(0, y, socket ? 196 : 208);
+    c.Set(2, y, socket ? 194 : 198);
   }
 }
 
@@ -105,12 +99,9 @@ bool PaintForceFields(int id, Frames& out) {
   static constexpr int kShockColours[3] = {kWhite, kCream, kGold};
   static constexpr int kShotColours[3] = {kGold, kOrange, kRed};
   switch (id) {
-    case 58: case 59: case 60: case 61: {  // emitters: short and long, dark and lit
-      const bool lit = id == 59 || id == 61;
-      const int cap = id <= 59 ? 2 : 3;
-      for (int k = 0; k < n; ++k) Emitter(out[size_t(k)], cap, k, lit);
+    case 58: case 59: case 60: case 61:  // emitters: short and long, off and on
+      for (Canvas& c : out) Emitter(c, id <= 59 ? 2 : 3);
       return true;
-    }
     case 68: case 71:  // steady beam
       for (int k = 0; k < n; ++k) SteadyBeam(out[size_t(k)], k, kMagenta + 7, 7);
       return true;

@@ -39,8 +39,9 @@ void SidePost(Canvas& c, bool inUse) {
 }
 
 // The cage: beams at the top and the floor, two posts, a cable to the top,
-// a bar at waist height; open everywhere else. While moving, a running
-// light steps along the posts.
+// a bar at the waist of the heroine riding it (she stands in it with her
+// top 8 rows below its top, her belt 12 rows below hers); open everywhere
+// else. While moving, a running light steps along the posts.
 void Cage(Canvas& c, int movingFrame) {
   c.Fill(0, 0, c.w, 3, kMetal);
   c.Fill(0, 0, c.w, 1, kMetalShine);
@@ -55,7 +56,8 @@ void Cage(Canvas& c, int movingFrame) {
   }
   c.Set(c.w / 2 - 1, 1, kMetalDark);
   c.Set(c.w / 2, 1, kMetalDark);
-  for (int x = 2; x < c.w - 2; ++x) c.Set(x, 14, x % 4 == 0 ? kMetalShine : kMetal);
+  constexpr int kBarRow = 8 + 12;
+  for (int x = 2; x < c.w - 2; ++x) c.Set(x, kBarRow, x % 4 == 0 ? kMetalShine : kMetal);
   if (movingFrame >= 0) {
     for (int y = 4 + movingFrame * 3; y < c.h - 4; y += 6) {
       c.Set(0, y, kLampLime);

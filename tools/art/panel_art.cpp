@@ -92,7 +92,9 @@ void WallSwitch(Canvas& c, bool worked) {
 }
 
 // A triggered field's plate: a slab with a socket under the field's
-// column (lit while the field stands), lamps along the part that works it
+// column and a lamp each side of the post, lit while the field stands and
+// dark while it is open (the plate is pressed exactly then, while the
+// post's own pictures lag the field), lamps along the part that works it
 // (columns first..last), and on the narrow plate, which creatures work
 // too, a hazard stripe along its foot.
 void FieldPlate(Canvas& c, int k, int fieldColumn, int first, int last, bool pressed, bool narrow) {
@@ -104,8 +106,10 @@ void FieldPlate(Canvas& c, int k, int fieldColumn, int first, int last, bool pre
     c.Set(x, 0, l.dim);
   }
   c.Fill(fieldColumn - 1, 0, 3, 2, kSocketDark);
-  c.Set(fieldColumn, 0, pressed ? kSocketDark : kSocketLit);
-  c.Set(fieldColumn, 1, pressed ? kSocketDark : kSocketLit);
+  for (int x : {fieldColumn - 2, fieldColumn, fieldColumn + 2}) {
+    c.Set(x, 0, pressed ? kSocketDark : kSocketLit);
+    c.Set(x, 1, pressed ? kSocketDark : kSocketLit);
+  }
   if (narrow) {
     for (int x = 0; x < c.w; ++x) c.Set(x, c.h - 1, ((x + k) / 2) % 2 == 0 ? kHazardYellow : kHazardDark);
   }

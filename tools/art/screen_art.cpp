@@ -201,12 +201,16 @@ void Story(Canvas& c) {
   PaintStalactites(c, 160, 5);
   for (uint8_t& v : c.px)
     if (v == 0) v = 251;
-  // a carved stone border, clear of the text that the pages draw inside it
-  for (int b = 0; b < 3; ++b) c.Frame(b, b, c.w - 2 * b, c.h - 2 * b, b == 1 ? 150 : 136);
-  for (int x = 12; x < c.w - 8; x += 24) {
-    c.Set(x, 1, 156);
-    c.Set(x, c.h - 2, 156);
+  // A carved stone border along the top and down the sides, clear of the
+  // text that the pages draw inside it. The bottom is left open: the help
+  // page's last line (y 191) and its shadow run down to the bottom row.
+  for (int b = 0; b < 3; ++b) {
+    const int colour = b == 1 ? 150 : 136;
+    c.Fill(b, b, c.w - 2 * b, 1, colour);
+    c.Fill(b, b, 1, c.h - b, colour);
+    c.Fill(c.w - 1 - b, b, 1, c.h - b, colour);
   }
+  for (int x = 12; x < c.w - 8; x += 24) c.Set(x, 1, 156);
   for (int y = 12; y < c.h - 8; y += 24) {
     c.Set(1, y, 156);
     c.Set(c.w - 2, y, 156);
@@ -261,6 +265,9 @@ void Exit(Canvas& c) {
   PaintBigTitle(c, "FAREWELL!", 20, 3, 240, 249, 242);
   DrawCentredText(c, "THANKS FOR PLAYING", 64, 240, 251, 1);
   DrawCentredText(c, "THE GUNKS WILL MISS YOU", 76, 240, 251, 1);
+  // The game waits for a key here; nothing else on the screen says so.
+  const std::string prompt = "PRESS ANY KEY";
+  DrawShadowText(c, prompt, c.w - TextWidth(prompt) - 8, c.h - 12, 240, 251);
 }
 
 // A sparse veil of drifting bubbles (scenery that moves across the screen).

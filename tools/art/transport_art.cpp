@@ -20,7 +20,6 @@ constexpr int kVortexLight = 186;
 constexpr int kLip = 236;          // the mouth's glowing lip
 constexpr int kLipBright = 239;
 constexpr int kTeal = 113;         // teal glow, dark (113) to bright (127)
-constexpr int kGreen = 96;         // green, dark (96) to bright (111)
 
 bool InsideOval(const Canvas& c, int x, int y) {
   const double cx = (c.w - 1) / 2.0, cy = (c.h - 1) / 2.0;
@@ -105,21 +104,22 @@ void PaintIdlePad(Canvas& c, int k) {
   }
 }
 
-// The start pad's lighting: green spreading from the middle to both ends,
-// fully lit on the last frame.
+// The start pad's lighting, in the teal of her pads (the creatures' vats
+// are slime green): light spreading from the middle to both ends, fully
+// lit on the last frame.
 void PaintLitPad(Canvas& c, int k, int frames) {
-  PadShape(c, kGreen + 12, kGreen + 3);
+  PadShape(c, kTeal + 12, kTeal + 3);
   const int half = (kPadLast - kPadFirst + 1) / 2;
   const int middle = kPadFirst + half;
   const int reach = (k + 1) * half / frames;  // columns lit each side of the middle
   for (int x = kPadFirst + 1; x < kPadLast; ++x) {
     const int fromMiddle = x < middle ? middle - 1 - x : x - middle;
     const bool lit = fromMiddle < reach;
-    c.Set(x, 1, lit ? kGreen + 15 : kGreen + 4);
-    if (x >= kPadFirst + 2 && x <= kPadLast - 2) c.Set(x, 0, lit ? kGreen + 12 : kGreen + 2);
+    c.Set(x, 1, lit ? kTeal + 14 : kTeal + 4);
+    if (x >= kPadFirst + 2 && x <= kPadLast - 2) c.Set(x, 0, lit ? kTeal + 11 : kTeal + 2);
   }
   if (k == frames - 1)
-    for (int x = kPadFirst + 1; x < kPadLast; x += 3) c.Set(x, 3, kGreen + 15);
+    for (int x = kPadFirst + 1; x < kPadLast; x += 3) c.Set(x, 3, kTeal + 14);
 }
 
 // The chute pipe (scenery, 10 wide): a grated mouth level with the floor it
