@@ -51,8 +51,10 @@ uint64_t Sum(const int32_t* sizes, int count) { return std::accumulate(sizes, si
 InputBound BoundOf(InputKind kind) {
   switch (kind) {
     case InputKind::ImageArchive:
+      // The animation table's pictures, each read into the load buffer.
       return {uint64_t(kImageEntries) * (8 + uint64_t(kImageItemLimit)), "the game reads of a picture archive"};
     case InputKind::ImageItem:
+      // The largest the load buffer holds (a whole-screen picture is 64,007).
       return {uint64_t(kImageItemLimit), "the game reads of a picture"};
     case InputKind::ScreenArchive:
       return {uint64_t(kChallengeRecordCount) * (8 + ScreenBlockBytes()), "the game reads of a screen archive"};
