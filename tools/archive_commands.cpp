@@ -1,13 +1,20 @@
 #include "tools/archive_commands.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "data/text_shift.h"
+#include "platform/file_save.h"
+#include "tools/bounded_input.h"
 #include "tools/byte_order.h"
 #include "tools/data_set_rules.h"
 #include "tools/frame_file.h"
@@ -33,30 +40,127 @@ std::string Numbered(const char* stem, size_t n, const char* ext) {
   return buf;
 }
 
-bool ReadText(const std::string& path, std::string& out) {
+bool ReadText(const std::string& path, InputKind kind, std::string& out, std::string& why) {
   Bytes b;
-  if (!ReadWholeFile(path, b)) return false;
+  if (!ReadInputFile(path, kind, b, why)) return false;
   out.assign(b.begin(), b.end());
   return true;
 }
 
-// Files "<stem>_NNN<ext>" of a folder by their number.
-std::vector<std::pair<size_t, std::string>> NumberedFiles(const std::string& folder, const std::string& stem,
-                                                          const std::string& ext) {
-  std::vector<std::pair<size_t, std::string>> files;
+InputKind InputKindOf(ArchiveKind kind) {
+  switch (kind) {
+    case ArchiveKind::Image: return InputKind::ImageArchive;
+    case ArchiveKind::Screens: return InputKind::ScreenArchive;
+    case ArchiveKind::FrameFile: return InputKind::FrameFile;
+    case ArchiveKind::HintText: return InputKind::HintFile;
+    case ArchiveKind::ScrollText: return InputKind::ScrollText;
+    case ArchiveKind::Songs: return InputKind::SongArchive;
+    case ArchiveKind::Effects:
+    case ArchiveKind::Unknown: break;
+  }
+  return InputKind::EffectArchive;
+}
+
+// Files "<stem>_NNN<ext>" of a folder by their number (a number too large
+// to hold sorts last, where the numbering checks refuse it). False when the
+// folder cannot be listed (there are then none).
+using NumberedList = std::vector<std::pair<size_t, std::string>>;
+bool NumberedFiles(const std::string& folder, const std::string& stem, const std::string& ext, NumberedList& files) {
+  files.clear();
   std::error_code ec;
-  for (const auto& e : fs::directory_iterator(folder, ec)) {
+  fs::directory_iterator entries(folder, ec);
+  if (ec) return false;
+  for (const auto& e : entries) {
     std::string name = e.path().filename().string();
     if (name.size() <= stem.size() + 1 + ext.size() || name.compare(0, stem.size() + 1, stem + "_") != 0 ||
         name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
       continue;
     std::string digits = name.substr(stem.size() + 1, name.size() - stem.size() - 1 - ext.size());
     if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
-    files.emplace_back(std::stoul(digits), e.path().string());
+    errno = 0;
+    const unsigned long long n = std::strtoull(digits.c_str(), nullptr, 10);
+    files.emplace_back(errno == ERANGE || n > SIZE_MAX ? SIZE_MAX : size_t(n), e.path().string());
   }
   std::sort(files.begin(), files.end());
-  return files;
+  return true;
 }
+
+// The numbered files of a folder that must hold at least one.
+bool SomeNumberedFiles(const std::string& folder, const std::string& stem, const std::string& ext,
+                       NumberedList& files, std::string& why) {
+  if (!NumberedFiles(folder, stem, ext, files)) return why = "cannot list the folder " + folder, false;
+  if (files.empty()) return why = "no " + stem + "_NNN" + ext + " files in " + folder, false;
+  return true;
+}
+
+// The items of an unpacked archive go into a new folder beside the one
+// asked for, which takes its name once every item is written: a failure
+// leaves no folder and no part of one. A folder that exists already is
+// taken only when it is empty (it is then replaced whole); files in one
+// are never written over.
+class UnpackFolder {
+ public:
+  ~UnpackFolder() {
+    if (!aside_.empty()) fs::remove_all(aside_, ignored_);
+  }
+
+  bool Open(const std::string& folder, std::string& why) {
+    target_ = folder;
+    while (target_.size() > 1 && target_.back() == '/') target_.pop_back();
+    struct stat st;
+    const bool exists = ::lstat(target_.c_str(), &st) == 0;
+    if (exists && !S_ISDIR(st.st_mode)) return why = target_ + " is not a folder", false;
+    if (exists && !Empty(target_)) return why = target_ + " is not empty: unpack into a new or empty folder", false;
+    const fs::path parent = fs::path(target_).parent_path();
+    std::string pattern = (parent.empty() ? fs::path(".") : parent).string() + "/" +
+                          fs::path(target_).filename().string() + ".kdzdata-unpack-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) return why = "cannot make a folder beside " + target_, false;
+    aside_ = pattern;
+    // The mode the folder would have had, or had.
+    mode_t mode = st.st_mode & 07777;
+    if (!exists) {
+      const mode_t mask = ::umask(0);
+      ::umask(mask);
+      mode = 0777 & ~mask;
+    }
+    if (::chmod(aside_.c_str(), mode) != 0) return why = "cannot make a folder beside " + target_, false;
+    return true;
+  }
+
+  bool Put(const std::string& name, const Bytes& bytes, std::string& why) {
+    if (pc::SaveWholeFile(aside_ + "/" + name, bytes.data(), bytes.size(), pc::SaveMode::Create) !=
+        pc::SaveResult::Saved)
+      return why = "cannot write " + target_ + "/" + name, false;
+    return true;
+  }
+
+  // Over the empty folder, if there is one; a folder that gained files
+  // meanwhile is kept and the unpacked one dropped.
+  bool Place(std::string& why) {
+    if (::rename(aside_.c_str(), target_.c_str()) != 0) return why = "cannot move the unpacked items into " + target_, false;
+    aside_.clear();
+    return true;
+  }
+
+ private:
+  static bool Empty(const std::string& folder) {
+    DIR* d = ::opendir(folder.c_str());
+    if (d == nullptr) return false;
+    bool empty = true;
+    while (const dirent* e = ::readdir(d)) {
+      const std::string name = e->d_name;
+      if (name != "." && name != "..") {
+        empty = false;
+        break;
+      }
+    }
+    ::closedir(d);
+    return empty;
+  }
+
+  std::string target_, aside_;
+  std::error_code ignored_;
+};
 
 }  // namespace
 
@@ -84,8 +188,9 @@ ArchiveKind KindByName(const std::string& kind) {
 }
 
 int ListArchive(const std::string& path, std::string& out, std::string& why) {
+  if (KindOfArchive(path) == ArchiveKind::Unknown) return why = "unknown archive name " + path, 1;
   Bytes data;
-  if (!ReadWholeFile(path, data)) return why = "cannot read " + path, 1;
+  if (!ReadInputFile(path, InputKindOf(KindOfArchive(path)), data, why)) return 1;
   std::ostringstream o;
   switch (KindOfArchive(path)) {
     case ArchiveKind::Image:
@@ -151,24 +256,20 @@ int ListArchive(const std::string& path, std::string& out, std::string& why) {
 }
 
 int UnpackArchive(const std::string& path, const std::string& folder, std::string& why) {
+  const ArchiveKind kind = KindOfArchive(path);
+  if (kind == ArchiveKind::Unknown) return why = "unknown archive name " + path, 1;
   Bytes data;
-  if (!ReadWholeFile(path, data)) return why = "cannot read " + path, 1;
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  auto put = [&](const std::string& name, const Bytes& b) {
-    if (!WriteWholeFile(folder + "/" + name, b)) {
-      why = "cannot write " + folder + "/" + name;
-      return false;
-    }
-    return true;
-  };
-  switch (KindOfArchive(path)) {
+  if (!ReadInputFile(path, InputKindOf(kind), data, why)) return 1;
+  UnpackFolder out;
+  if (!out.Open(folder, why)) return 1;
+  auto put = [&](const std::string& name, const Bytes& b) { return out.Put(name, b, why); };
+  switch (kind) {
     case ArchiveKind::Image: {
       auto dir = ReadPudDirectory(data, 0, &why);
       if (!dir) return 1;
       for (size_t n = 0; n < dir->size(); ++n)
         if (!put(Numbered("entry", n, ".bin"), PudItemBytes(data, (*dir)[n]))) return 1;
-      return 0;
+      break;
     }
     case ArchiveKind::Screens: {
       auto dir = ReadPudDirectory(data, 0, &why);
@@ -179,7 +280,7 @@ int UnpackArchive(const std::string& path, const std::string& folder, std::strin
         std::string text = FormatScreenSource(*screen);
         if (!put(Numbered("screen", n, ".scr"), Bytes(text.begin(), text.end()))) return 1;
       }
-      return 0;
+      break;
     }
     case ArchiveKind::FrameFile: {
       auto frames = ReadFrameFile(data, &why);
@@ -191,48 +292,54 @@ int UnpackArchive(const std::string& path, const std::string& folder, std::strin
         if (!put(Numbered("frame", i, ".raw"), f.pixels)) return 1;
       }
       std::string l = list.str();
-      return put("frames.txt", Bytes(l.begin(), l.end())) ? 0 : 1;
+      if (!put("frames.txt", Bytes(l.begin(), l.end()))) return 1;
+      break;
     }
     case ArchiveKind::HintText:
     case ArchiveKind::ScrollText: {
-      bool hints = KindOfArchive(path) == ArchiveKind::HintText;
+      bool hints = kind == ArchiveKind::HintText;
       std::string text =
           UnshiftText(data, TextShiftOffset, hints ? NewlineRule::Plain : NewlineRule::Shifted);
-      return put(hints ? "hints.txt" : "scroll.txt", Bytes(text.begin(), text.end())) ? 0 : 1;
+      if (!put(hints ? "hints.txt" : "scroll.txt", Bytes(text.begin(), text.end()))) return 1;
+      break;
     }
     case ArchiveKind::Songs:
     case ArchiveKind::Effects: {
-      bool songs = KindOfArchive(path) == ArchiveKind::Songs;
+      bool songs = kind == ArchiveKind::Songs;
       auto items = SplitBackToBack(data, songs ? SongSizeTable() : EffectSizeTable(), &why);
       if (!items) return 1;
       for (size_t i = 0; i < items->size(); ++i)
         if (!put(Numbered(songs ? "song" : "effect", i, songs ? ".mid" : ".wav"), (*items)[i])) return 1;
-      return 0;
+      break;
     }
     case ArchiveKind::Unknown:
       break;
   }
-  return why = "unknown archive name " + path, 1;
+  return out.Place(why) ? 0 : 1;
 }
 
 int PackArchive(ArchiveKind kind, const std::string& folder, const std::string& path, std::string& why) {
   Bytes out;
   switch (kind) {
     case ArchiveKind::Image: {
+      NumberedList files;
+      if (!SomeNumberedFiles(folder, "entry", ".bin", files, why)) return 1;
       std::vector<Bytes> items;
-      for (auto& [n, file] : NumberedFiles(folder, "entry", ".bin")) {
+      for (auto& [n, file] : files) {
         if (n != items.size()) return why = "entry files are not numbered 0, 1, 2, ... (missing " + std::to_string(items.size()) + ")", 1;
         items.emplace_back();
-        if (!ReadWholeFile(file, items.back())) return why = "cannot read " + file, 1;
+        if (!ReadInputFile(file, InputKind::ImageItem, items.back(), why)) return 1;
       }
       out = PackPudArchive(items);
       break;
     }
     case ArchiveKind::Screens: {
+      NumberedList files;
+      if (!SomeNumberedFiles(folder, "screen", ".scr", files, why)) return 1;
       std::vector<Bytes> items;
-      for (auto& [n, file] : NumberedFiles(folder, "screen", ".scr")) {
+      for (auto& [n, file] : files) {
         std::string text;
-        if (!ReadText(file, text)) return why = "cannot read " + file, 1;
+        if (!ReadText(file, InputKind::ScreenSource, text, why)) return 1;
         auto screen = ParseScreenSource(text, &why);
         if (!screen) return why = file + ": " + why, 1;
         if (size_t(screen->number) >= items.size()) items.resize(size_t(screen->number) + 1);
@@ -247,16 +354,37 @@ int PackArchive(ArchiveKind kind, const std::string& folder, const std::string& 
       break;
     }
     case ArchiveKind::FrameFile: {
+      const std::string listFile = folder + "/frames.txt";
       std::string list;
-      if (!ReadText(folder + "/frames.txt", list)) return why = "cannot read " + folder + "/frames.txt", 1;
+      if (!ReadText(listFile, InputKind::FrameList, list, why)) return 1;
+      // Four whole numbers a frame: x and y (a byte each), width and height
+      // (16 bits each).
       std::istringstream in(list);
+      std::vector<long> numbers;
+      for (std::string token; in >> token;) {
+        char* end = nullptr;
+        errno = 0;
+        const long v = std::strtol(token.c_str(), &end, 10);
+        const long most = numbers.size() % 4 < 2 ? 255 : 65535;
+        if (*end != '\0' || errno == ERANGE || v < 0 || v > most)
+          return why = listFile + ": \"" + token + "\" is not a number from 0 to " + std::to_string(most), 1;
+        numbers.push_back(v);
+      }
+      if (numbers.size() % 4 != 0) return why = listFile + ": the last frame has not all four numbers", 1;
+      if (numbers.empty()) return why = "no frames in " + listFile, 1;
+      // The count is one byte of the file.
+      if (numbers.size() / 4 > 255) return why = listFile + " lists more than the 255 frames a frame file holds", 1;
       std::vector<IntroFrame> frames;
-      IntroFrame f;
-      while (in >> f.x >> f.y >> f.w >> f.h) {
+      for (size_t k = 0; k < numbers.size(); k += 4) {
+        IntroFrame f;
+        f.x = int(numbers[k]);
+        f.y = int(numbers[k + 1]);
+        f.w = int(numbers[k + 2]);
+        f.h = int(numbers[k + 3]);
         std::string file = folder + "/" + Numbered("frame", frames.size(), ".raw");
-        if (!ReadWholeFile(file, f.pixels)) return why = "cannot read " + file, 1;
+        if (!ReadInputFile(file, InputKind::FramePixels, f.pixels, why)) return 1;
         if (f.pixels.size() != size_t(f.w) * size_t(f.h)) return why = file + " does not hold w x h pixels", 1;
-        frames.push_back(f);
+        frames.push_back(std::move(f));
       }
       out = PackFrameFile(frames);
       break;
@@ -266,7 +394,8 @@ int PackArchive(ArchiveKind kind, const std::string& folder, const std::string& 
       bool hints = kind == ArchiveKind::HintText;
       std::string text;
       std::string file = folder + (hints ? "/hints.txt" : "/scroll.txt");
-      if (!ReadText(file, text)) return why = "cannot read " + file, 1;
+      if (!ReadText(file, hints ? InputKind::HintFile : InputKind::ScrollText, text, why)) return 1;
+      if (text.empty()) return why = file + " is empty", 1;
       out = ShiftText(text, TextShiftOffset, hints ? NewlineRule::Plain : NewlineRule::Shifted);
       break;
     }
@@ -274,13 +403,15 @@ int PackArchive(ArchiveKind kind, const std::string& folder, const std::string& 
     case ArchiveKind::Effects: {
       bool songs = kind == ArchiveKind::Songs;
       std::vector<int32_t> sizes = songs ? SongSizeTable() : EffectSizeTable();
-      auto files = NumberedFiles(folder, songs ? "song" : "effect", songs ? ".mid" : ".wav");
+      NumberedList files;
+      NumberedFiles(folder, songs ? "song" : "effect", songs ? ".mid" : ".wav", files);
       if (files.size() != sizes.size())
         return why = std::to_string(files.size()) + " files, the size table has " + std::to_string(sizes.size()), 1;
       std::vector<Bytes> items;
       for (size_t i = 0; i < files.size(); ++i) {
         Bytes b;
-        if (files[i].first != i || !ReadWholeFile(files[i].second, b)) return why = "cannot read item " + std::to_string(i), 1;
+        if (files[i].first != i) return why = "cannot read item " + std::to_string(i), 1;
+        if (!ReadInputFile(files[i].second, songs ? InputKind::Song : InputKind::Effect, b, why)) return 1;
         if (!PadToSize(b, size_t(sizes[i]), &why)) return why = files[i].second + ": " + why, 1;
         items.push_back(std::move(b));
       }
@@ -290,7 +421,7 @@ int PackArchive(ArchiveKind kind, const std::string& folder, const std::string& 
     case ArchiveKind::Unknown:
       return why = "unknown archive kind", 1;
   }
-  if (!WriteWholeFile(path, out)) return why = "cannot write " + path, 1;
+  if (!ReplaceWholeFile(path, out)) return why = "cannot write " + path, 1;
   return 0;
 }
 

@@ -20,15 +20,6 @@ bool ReadWholeFile(const std::string_view path, Bytes& out) {
   return ok;
 }
 
-bool WriteWholeFile(const std::string_view path, const Bytes& data) {
-  std::string name(path);
-  FILE* f = std::fopen(name.c_str(), "wb");
-  if (!f) return false;
-  bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
-  ok = (std::fclose(f) == 0) && ok;
-  return ok;
-}
-
 bool ReplaceWholeFile(const std::string& path, const Bytes& data) {
   return pc::SaveWholeFile(path, data.data(), data.size()) == pc::SaveResult::Saved;
 }

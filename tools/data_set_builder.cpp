@@ -1,6 +1,9 @@
 #include "tools/data_set_builder.h"
 
 #include <png.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +19,7 @@
 #include "elements/fixtures/elevator.h"
 #include "game/screen_archive.h"
 #include "tools/art/art_generator.h"
+#include "tools/bounded_input.h"
 #include "tools/field_preview.h"
 #include "tools/frame_file.h"
 #include "tools/game_tables.h"
@@ -31,9 +35,13 @@ namespace fs = std::filesystem;
 namespace kdzdata {
 namespace {
 
-bool ReadText(const std::string& path, std::string& out) {
+// `unreadable`, when given, says what a file that cannot be opened is.
+bool ReadText(const std::string& path, InputKind kind, std::string& out, std::string& why,
+              const char* unreadable = nullptr) {
   Bytes b;
-  if (!ReadWholeFile(path, b)) return false;
+  const InputRead read = ReadInput(path, kind, b, why);
+  if (read == InputRead::NotOpened && unreadable != nullptr) why = unreadable;
+  if (read != InputRead::Whole) return false;
   out.assign(b.begin(), b.end());
   return true;
 }
@@ -54,7 +62,7 @@ bool BuildScreens(const std::string& folder, Bytes& archive, Problems& problems,
   std::map<int, Bytes> blocks;
   for (const std::string& f : files) {
     std::string text;
-    if (!ReadText(f, text)) return why = "cannot read " + f, false;
+    if (!ReadText(f, InputKind::ScreenSource, text, why)) return false;
     auto screen = ParseScreenSource(text, &why);
     if (!screen) return why = f + ": " + why, false;
     if (blocks.count(screen->number)) return why = f + ": screen " + std::to_string(screen->number) + " given twice", false;
@@ -120,10 +128,10 @@ bool BuildDataSet(const std::string& dataFolder, const std::string& gameFolder, 
   if (!Write(gameFolder, "scrndata.pud", screens, why)) return false;
 
   std::string hintSource, hintText, scroll;
-  if (!ReadText(dataFolder + "/texts/hints.txt", hintSource)) return why = "cannot read the hint source", false;
+  if (!ReadText(dataFolder + "/texts/hints.txt", InputKind::HintSource, hintSource, why, "cannot read the hint source")) return false;
   if (!HintFileText(hintSource, hintText, why)) return why = "hints.txt: " + why, false;
   if (!Write(gameFolder, "mensch.pud", ShiftText(hintText, TextShiftOffset, NewlineRule::Plain), why)) return false;
-  if (!ReadText(dataFolder + "/texts/scroll.txt", scroll)) return why = "cannot read the scroll text", false;
+  if (!ReadText(dataFolder + "/texts/scroll.txt", InputKind::ScrollText, scroll, why, "cannot read the scroll text")) return false;
   if (!Write(gameFolder, "magoo.pud", ShiftText(scroll, TextShiftOffset, NewlineRule::Shifted), why)) return false;
 
   if (!Write(gameFolder, "image.pud", PackPudArchive(kdzart::GenerateImageItems()), why)) return false;
@@ -137,24 +145,97 @@ bool BuildDataSet(const std::string& dataFolder, const std::string& gameFolder, 
 
 namespace {
 
-bool WritePng(const std::string& pngPath, int width, int height, const std::vector<uint8_t>& rgb, std::string& why) {
-  FILE* f = std::fopen(pngPath.c_str(), "wb");
-  if (!f) return why = "cannot write " + pngPath, false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return why = "PNG writing failed", false;
+// Moves every file of `staging` over its namesake in `game`, a link to each
+// old one kept in `staging` until all are in place: a failed move puts back
+// what the moves before it replaced.
+bool MoveIntoPlace(const std::string& staging, const std::string& game, std::string& why) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(staging, ec)) names.push_back(e.path().filename().string());
+  if (ec) return why = "cannot list " + staging, false;
+  std::sort(names.begin(), names.end());
+  struct Moved {
+    std::string target, old;  // old: empty when there was none
+  };
+  std::vector<Moved> moved;
+  auto putBack = [&](const std::string& from) {
+    why = "cannot move " + from + " into " + game;
+    for (auto m = moved.rbegin(); m != moved.rend(); ++m) {
+      const int undone = m->old.empty() ? ::unlink(m->target.c_str()) : ::rename(m->old.c_str(), m->target.c_str());
+      if (undone != 0) why += ", nor put the old " + m->target + " back";
+    }
+    return false;
+  };
+  for (const std::string& name : names) {
+    const std::string from = staging + "/" + name, target = game + "/" + name;
+    std::string old;
+    struct stat st;
+    if (::lstat(target.c_str(), &st) == 0) {
+      old = from + ".old";
+      if (::link(target.c_str(), old.c_str()) != 0) return putBack(from);
+    }
+    if (::rename(from.c_str(), target.c_str()) != 0) return putBack(from);
+    moved.push_back({target, old});
   }
-  png_init_io(png, f);
+  return true;
+}
+
+}  // namespace
+
+bool BuildGameFolder(const std::string& dataFolder, const std::string& gameFolder, Problems& problems,
+                     std::string& why) {
+  why.clear();
+  std::error_code ec;
+  fs::create_directories(gameFolder, ec);
+  if (ec) return why = "cannot make " + gameFolder, false;
+  std::string staging = gameFolder + "/.kdzdata-build-XXXXXX";
+  if (::mkdtemp(staging.data()) == nullptr) return why = "cannot make a folder in " + gameFolder, false;
+  bool built = BuildDataSet(dataFolder, staging, problems, why);
+  if (built) CheckGameFolder(staging, problems);
+  if (built && problems.empty()) built = MoveIntoPlace(staging, gameFolder, why);
+  fs::remove_all(staging, ec);
+  return built && problems.empty();
+}
+
+namespace {
+
+// The PNG is made in memory and saved whole, so that a failed write leaves
+// the old picture (or none), never a cut one.
+void AppendPng(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+  bool held = true;
+  try {
+    out->insert(out->end(), data, data + length);
+  } catch (const std::bad_alloc&) {
+    held = false;
+  }
+  if (!held) png_error(png, "out of memory");
+}
+
+void FlushNothing(png_structp) {}
+
+bool EncodePng(int width, int height, const std::vector<uint8_t>& rgb, Bytes& out) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, &out, AppendPng, FlushNothing);
   png_set_IHDR(png, info, uint32_t(width), uint32_t(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int j = 0; j < height; ++j) png_write_row(png, &rgb[size_t(j) * size_t(width) * 3]);
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  std::fclose(f);
+  return true;
+}
+
+bool WritePng(const std::string& pngPath, int width, int height, const std::vector<uint8_t>& rgb, std::string& why) {
+  Bytes png;
+  if (!EncodePng(width, height, rgb, png)) return why = "PNG writing failed", false;
+  if (!ReplaceWholeFile(pngPath, png)) return why = "cannot write " + pngPath, false;
   return true;
 }
 
@@ -162,7 +243,7 @@ bool WritePng(const std::string& pngPath, int width, int height, const std::vect
 
 bool WriteFrameFileSheet(const std::string& frameFile, const std::string& pngPath, std::string& why) {
   Bytes data;
-  if (!ReadWholeFile(frameFile, data)) return why = "cannot read " + frameFile, false;
+  if (!ReadInputFile(frameFile, InputKind::FrameFile, data, why)) return false;
   auto frames = ReadFrameFile(data, &why);
   if (!frames) return false;
   if (frames->empty()) return why = "no frames", false;
@@ -200,8 +281,12 @@ bool WriteFrameFileSheet(const std::string& frameFile, const std::string& pngPat
 
 bool WriteScreenPreview(const std::string& gameFolder, int screen, const std::string& pngPath, std::string& why) {
   Bytes images, screens;
-  if (!ReadWholeFile(gameFolder + "/image.pud", images) || !ReadWholeFile(gameFolder + "/scrndata.pud", screens))
-    return why = "cannot read the archives of " + gameFolder, false;
+  for (auto [name, kind, bytes] : {std::tuple{"/image.pud", InputKind::ImageArchive, &images},
+                                   std::tuple{"/scrndata.pud", InputKind::ScreenArchive, &screens}}) {
+    const InputRead read = ReadInput(gameFolder + name, kind, *bytes, why);
+    if (read == InputRead::NotOpened) why = "cannot read the archives of " + gameFolder;
+    if (read != InputRead::Whole) return false;
+  }
   auto idir = ReadPudDirectory(images, 0, &why);
   auto sdir = ReadPudDirectory(screens, 0, &why);
   if (!idir || !sdir) return false;
@@ -329,13 +414,13 @@ bool WriteScreenPreview(const std::string& gameFolder, int screen, const std::st
 bool WriteContactSheet(const std::string& imageArchive, const std::string& pngPath, int first, int last,
                        std::string& why, int scale) {
   Bytes data;
-  if (!ReadWholeFile(imageArchive, data)) return why = "cannot read " + imageArchive, false;
+  if (!ReadInputFile(imageArchive, InputKind::ImageArchive, data, why)) return false;
   auto dir = ReadPudDirectory(data, 0, &why);
   if (!dir) return false;
-  first = std::max(0, first);
-  last = std::min(last, std::min(int(dir->size()) - 1, kAnimationIds - 1));
+  if (first < 0 || last >= kAnimationIds) return why = "ids outside 0.." + std::to_string(kAnimationIds - 1), false;
+  if (scale < 1 || scale > kSheetScaleMost) return why = "scale outside 1.." + std::to_string(kSheetScaleMost), false;
+  last = std::min(last, int(dir->size()) - 1);
   if (last < first) return why = "no ids to show", false;
-  scale = std::max(1, std::min(scale, 16));
   const int gap = 2, maxWidth = 1600;
   // lay out: one row per id, frames left to right, wrapping
   struct Place { int id, frame, x, y; };

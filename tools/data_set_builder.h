@@ -15,13 +15,23 @@ namespace kdzdata {
 bool BuildDataSet(const std::string& dataFolder, const std::string& gameFolder, Problems& problems,
                   std::string& why);
 
+// `kdzdata build`: the data set built and checked in a folder of its own
+// inside the game folder; only when it is whole and valid do its archives
+// take their places, all of them or (when a move fails) none, the old ones
+// put back. False with `why`, or with the breaches in `problems`.
+bool BuildGameFolder(const std::string& dataFolder, const std::string& gameFolder, Problems& problems,
+                     std::string& why);
+
 // The hint file's plain text (before shifting) from our hint source:
 //   record <n>      starts the hints of challenge record n
 //   hint            starts a hint; the lines after it are its text
 //   # ...           comment
 bool HintFileText(const std::string& source, std::string& text, std::string& why);
 
-// A PNG of the frames of ids first..last, each on its own row, `scale` times size.
+// A PNG of the frames of ids first..last (0..337, at most those the archive
+// holds), each on its own row, `scale` times size (1..kSheetScaleMost): the
+// picture stays within 1,600 pixels across and about 32,000 down.
+inline constexpr int kSheetScaleMost = 4;
 bool WriteContactSheet(const std::string& imageArchive, const std::string& pngPath, int first, int last,
                        std::string& why, int scale = 2);
 

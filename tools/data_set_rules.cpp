@@ -13,6 +13,7 @@
 #include "game/element_record_checks.h"
 #include "game/element_type_table.h"
 #include "game/screen_archive.h"
+#include "tools/bounded_input.h"
 #include "tools/frame_file.h"
 #include "tools/game_tables.h"
 #include "tools/pud_directory.h"
@@ -433,19 +434,27 @@ void CheckEffectArchive(const Bytes& archive, Problems& out) {
 void CheckGameFolder(const std::string& folder, Problems& out) {
   struct Item {
     const char* name;
+    InputKind kind;
     void (*check)(const Bytes&, Problems&);
   };
-  static const Item items[] = {{"image.pud", CheckImageArchive},   {"scrndata.pud", CheckScreenArchive},
-                               {"intro.pud", CheckIntroFrames},    {"presents.pud", CheckPresentsFrames},
-                               {"mensch.pud", CheckHintFile},      {"magoo.pud", CheckScrollText},
-                               {"tunebox.pud", CheckSongArchive},  {"pukhpukh.pud", CheckEffectArchive}};
+  static const Item items[] = {{"image.pud", InputKind::ImageArchive, CheckImageArchive},
+                               {"scrndata.pud", InputKind::ScreenArchive, CheckScreenArchive},
+                               {"intro.pud", InputKind::FrameFile, CheckIntroFrames},
+                               {"presents.pud", InputKind::FrameFile, CheckPresentsFrames},
+                               {"mensch.pud", InputKind::HintFile, CheckHintFile},
+                               {"magoo.pud", InputKind::ScrollText, CheckScrollText},
+                               {"tunebox.pud", InputKind::SongArchive, CheckSongArchive},
+                               {"pukhpukh.pud", InputKind::EffectArchive, CheckEffectArchive}};
   for (const Item& it : items) {
     Bytes data;
-    if (!ReadWholeFile(folder + "/" + it.name, data)) {
-      Add(out, it.name, "cannot be read from " + folder);
-      continue;
+    std::string why;
+    const std::string path = folder + "/" + it.name;
+    switch (ReadInput(path, it.kind, data, why)) {
+      case InputRead::Whole: it.check(data, out); break;
+      case InputRead::NotOpened: Add(out, it.name, "cannot be read from " + folder); break;
+      case InputRead::NotRegular: Add(out, it.name, "not a regular file in " + folder); break;
+      case InputRead::TooLarge: Add(out, it.name, why.substr(path.size() + 2)); break;  // the size, and the bound
     }
-    it.check(data, out);
   }
 }
 

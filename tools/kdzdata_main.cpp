@@ -1,11 +1,14 @@
 // kdzdata: builds the game's data set from the sources in data/, and reads,
 // lists, unpacks, packs and validates every archive kind.
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
+#include <cstdlib>
 #include <string>
 
+#include "game/challenge_tables.h"
 #include "tools/archive_commands.h"
+#include "tools/bounded_input.h"
 #include "tools/data_set_builder.h"
 #include "tools/data_set_rules.h"
 #include "tools/game_tables.h"
@@ -16,9 +19,25 @@
 namespace {
 
 // A command's input file, whole; says so when it cannot be read.
-bool ReadInput(const char* path, kdzdata::Bytes& out) {
-  if (kdzdata::ReadWholeFile(path, out)) return true;
-  std::fprintf(stderr, "kdzdata: cannot read %s\n", path);
+bool ReadCommandInput(const char* path, kdzdata::InputKind kind, kdzdata::Bytes& out) {
+  std::string why;
+  if (kdzdata::ReadInputFile(path, kind, out, why)) return true;
+  std::fprintf(stderr, "kdzdata: %s\n", why.c_str());
+  return false;
+}
+
+// A whole number from `least` to `most`, in decimal; anything else is named
+// on one line.
+bool NumberArgument(const char* command, const char* name, const char* text, long least, long most, int& out) {
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(text, &end, 10);
+  if (*text != '\0' && !std::isspace(uint8_t(*text)) && *end == '\0' && errno != ERANGE && value >= least &&
+      value <= most) {
+    out = int(value);
+    return true;
+  }
+  std::fprintf(stderr, "kdzdata %s: %s \"%s\" is not a number from %ld to %ld\n", command, name, text, least, most);
   return false;
 }
 
@@ -28,20 +47,24 @@ int Usage() {
                "  kdzdata build <data folder> <game folder>   build and validate every archive\n"
                "  kdzdata validate <game folder>              check every archive of a game folder\n"
                "  kdzdata list <archive>                      show an archive's items\n"
-               "  kdzdata unpack <archive> <folder>           write its items as plain files\n"
+               "  kdzdata unpack <archive> <folder>           write its items as plain files into a new or\n"
+               "                                               empty folder\n"
                "  kdzdata pack <kind> <folder> <archive>      kind: image screens frames hints scroll songs effects\n"
-               "  kdzdata sheet <image.pud> <out.png> [first id] [last id] [scale]   contact sheet of the art\n"
-               "  kdzdata preview <game folder> <screen> <out.png>  a screen as its first attempt starts\n"
+               "  kdzdata sheet <image.pud> <out.png> [first id] [last id] [scale]   contact sheet of the art:\n"
+               "                                               ids 0 to 337, scale 1 to 4 (default 2), at most\n"
+               "                                               1600 pixels across\n"
+               "  kdzdata preview <game folder> <screen> <out.png>  screen 0 to 149 as its first attempt starts\n"
                "  kdzdata frames <intro.pud or presents.pud> <out.png>  the frames of a frame file\n"
                "  kdzdata records <records file>               check a records file as the game leaves it\n"
                "  kdzdata music-font <SoundFont> <out>         cut a General MIDI SoundFont to the presets\n"
-               "                                               and keys the data set's songs play\n");
+               "                                               and keys the data set's songs play\n"
+               "Every file is written whole or not at all: a failed command leaves the old one as it was.\n"
+               "An input that is not a regular file, or larger than the largest of its kind the game\n"
+               "could load, is refused before it is read.\n");
   return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   using namespace kdzdata;
   if (argc < 2) return Usage();
   PrepareElementTypes();
@@ -50,29 +73,13 @@ int main(int argc, char** argv) {
   if (cmd == "build" && argc == 4) {
     // Built and checked aside; only a valid data set replaces the game
     // folder's archives, so a failed build never leaves broken ones behind.
-    const std::string game = argv[3], staging = game + "/.kdzdata-build";
-    std::error_code ec;
-    std::filesystem::remove_all(staging, ec);
     Problems problems;
-    bool built = BuildDataSet(argv[2], staging, problems, why);
-    if (built) CheckGameFolder(staging, problems);
-    if (built && problems.empty()) {
-      for (const auto& e : std::filesystem::directory_iterator(staging, ec)) {
-        std::filesystem::rename(e.path(), game + "/" + e.path().filename().string(), ec);
-        if (ec) {
-          why = "cannot move " + e.path().string() + " into " + game;
-          built = false;
-          break;
-        }
+    if (!BuildGameFolder(argv[2], argv[3], problems, why)) {
+      if (problems.empty() || !why.empty()) {
+        std::fprintf(stderr, "kdzdata build: %s\n", why.c_str());
+      } else {
+        std::fprintf(stderr, "kdzdata build: the data set is not valid:\n%s", FormatProblems(problems).c_str());
       }
-    }
-    std::filesystem::remove_all(staging, ec);
-    if (!built) {
-      std::fprintf(stderr, "kdzdata build: %s\n", why.c_str());
-      return 1;
-    }
-    if (!problems.empty()) {
-      std::fprintf(stderr, "kdzdata build: the data set is not valid:\n%s", FormatProblems(problems).c_str());
       return 1;
     }
     return 0;
@@ -113,9 +120,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (cmd == "sheet" && (argc == 4 || argc == 6 || argc == 7)) {
-    int first = argc >= 6 ? std::atoi(argv[4]) : 0;
-    int last = argc >= 6 ? std::atoi(argv[5]) : kAnimationIds - 1;
-    int scale = argc == 7 ? std::atoi(argv[6]) : 2;
+    int first = 0, last = kAnimationIds - 1, scale = 2;
+    if (argc >= 6 && (!NumberArgument("sheet", "first id", argv[4], 0, kAnimationIds - 1, first) ||
+                      !NumberArgument("sheet", "last id", argv[5], 0, kAnimationIds - 1, last)))
+      return 2;
+    if (argc == 7 && !NumberArgument("sheet", "scale", argv[6], 1, kSheetScaleMost, scale)) return 2;
     if (!WriteContactSheet(argv[2], argv[3], first, last, why, scale)) {
       std::fprintf(stderr, "kdzdata sheet: %s\n", why.c_str());
       return 1;
@@ -130,7 +139,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (cmd == "preview" && argc == 5) {
-    if (!WriteScreenPreview(argv[2], std::atoi(argv[3]), argv[4], why)) {
+    int screen = 0;
+    if (!NumberArgument("preview", "screen", argv[3], 0, kChallengeRecordCount - 1, screen)) return 2;
+    if (!WriteScreenPreview(argv[2], screen, argv[4], why)) {
       std::fprintf(stderr, "kdzdata preview: %s\n", why.c_str());
       return 1;
     }
@@ -138,7 +149,7 @@ int main(int argc, char** argv) {
   }
   if (cmd == "music-font" && argc == 4) {
     Bytes font;
-    if (!ReadInput(argv[2], font)) return 1;
+    if (!ReadCommandInput(argv[2], InputKind::SoundFont, font)) return 1;
     auto cut = kdzsound::CutSoundFont(font, kdzsound::PresetsPlayedBy(kdzsound::MakeAllSongs()), &why);
     if (!cut) {
       std::fprintf(stderr, "kdzdata music-font: %s: %s\n", argv[2], why.c_str());
@@ -152,7 +163,7 @@ int main(int argc, char** argv) {
   }
   if (cmd == "records" && argc == 3) {
     Bytes data;
-    if (!ReadInput(argv[2], data)) return 1;
+    if (!ReadCommandInput(argv[2], InputKind::RecordsFile, data)) return 1;
     Problems problems;
     CheckRecordsFile(data, problems);
     if (!problems.empty()) {
@@ -163,4 +174,17 @@ int main(int argc, char** argv) {
     return 0;
   }
   return Usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int code = Run(argc, argv);
+  // What list, validate and records print is their result: a listing that
+  // could not be written is a failure too.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "kdzdata: cannot write the output\n");
+    return code != 0 ? code : 1;
+  }
+  return code;
 }

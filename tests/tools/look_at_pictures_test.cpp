@@ -58,13 +58,13 @@ TEST_F(LookAtPicturesTest, FrameSheetRefusesFramesLargerThanTheScreen) {
   std::vector<IntroFrame> frames(2);
   frames[0] = {0, 0, 65535, 1, Bytes(65535, 7)};
   frames[1] = {0, 0, 1, 65535, Bytes(65535, 7)};
-  ASSERT_TRUE(WriteWholeFile((dir_ / "huge.pud").string(), PackFrameFile(frames)));
+  ASSERT_TRUE(ReplaceWholeFile((dir_ / "huge.pud").string(), PackFrameFile(frames)));
   std::string why;
   EXPECT_FALSE(WriteFrameFileSheet((dir_ / "huge.pud").string(), (dir_ / "huge.png").string(), why));
   EXPECT_NE(why.find("larger than the 320x200 screen"), std::string::npos) << why;
   // A frame the size of the screen is drawn.
   frames = {{0, 10, 320, 200, Bytes(64000, 7)}};
-  ASSERT_TRUE(WriteWholeFile((dir_ / "full.pud").string(), PackFrameFile(frames)));
+  ASSERT_TRUE(ReplaceWholeFile((dir_ / "full.pud").string(), PackFrameFile(frames)));
   EXPECT_TRUE(WriteFrameFileSheet((dir_ / "full.pud").string(), (dir_ / "full.png").string(), why)) << why;
 }
 

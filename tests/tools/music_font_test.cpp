@@ -54,7 +54,7 @@ class MusicFontTest : public ::testing::Test {
     auto cut = kdzsound::CutSoundFont(whole_, played_, &why_);
     if (!cut) return;
     path_ = ::testing::TempDir() + "kdz_music_" + std::to_string(getpid()) + ".sf2";
-    if (!kdzdata::WriteWholeFile(path_, *cut)) path_.clear();
+    if (!kdzdata::ReplaceWholeFile(path_, *cut)) path_.clear();
     cutSize_ = cut->size();
   }
   static void TearDownTestSuite() {

@@ -73,7 +73,7 @@ std::string Scratch(const std::string& name) {
 }
 
 void Write(const std::string& path, const std::string& text) {
-  ASSERT_TRUE(WriteWholeFile(path, Bytes(text.begin(), text.end()))) << path;
+  ASSERT_TRUE(ReplaceWholeFile(path, Bytes(text.begin(), text.end()))) << path;
 }
 
 // The archive pack would write for the screen, had it not refused it.
@@ -144,7 +144,7 @@ TEST(ScreenToolAgreesWithTheGame, PackValidateAndTheLoaderCaseByCase) {
       // A number past the records has no archive; a refused record is
       // stored as it stands, as another program might have.
       if (c.screen.number >= kChallengeRecordCount) continue;
-      ASSERT_TRUE(WriteWholeFile(packed, StoredAsItStands(c.screen)));
+      ASSERT_TRUE(ReplaceWholeFile(packed, StoredAsItStands(c.screen)));
     } else {
       ASSERT_EQ(packing, 0) << why;
     }

@@ -1,0 +1,231 @@
+// What kdzdata writes is whole or not there: a save that fails at any step
+// leaves the old file byte for byte and nothing beside it, an unpack that
+// fails leaves no folder and no part of one, and pack never makes an
+// archive of a folder that holds none of its items.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "tests/fixtures/failing_saves.h"
+#include "tools/archive_commands.h"
+#include "tools/data_set_builder.h"
+#include "tools/game_tables.h"
+#include "tools/pud_directory.h"
+#include "tools/screen_source.h"
+
+namespace fs = std::filesystem;
+using namespace kdzdata;
+using fixtures::FailingSaves;
+using fixtures::SaveStep;
+
+namespace {
+
+const std::string kGame = std::string(KDZ_BINARY_DIR) + "/game";
+const SaveStep kSteps[] = {SaveStep::Open, SaveStep::Byte, SaveStep::Flush, SaveStep::Rename};
+
+class WholeOutputsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PrepareElementTypes();
+    dir_ = fs::path(::testing::TempDir()) / ("kdz_whole_outputs_" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // A new folder of the test's.
+  std::string Folder(const std::string& name) {
+    fs::remove_all(dir_ / name);
+    fs::create_directories(dir_ / name);
+    return (dir_ / name).string();
+  }
+  static void Put(const std::string& path, const std::string& text) {
+    ASSERT_TRUE(ReplaceWholeFile(path, Bytes(text.begin(), text.end()))) << path;
+  }
+  static Bytes Contents(const std::string& path) {
+    Bytes b;
+    ReadWholeFile(path, b);
+    return b;
+  }
+  static std::set<std::string> Names(const std::string& folder) {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) names.insert(e.path().filename().string());
+    return names;
+  }
+
+  fs::path dir_;
+};
+
+// A screen archive of 50 empty screens; `damaged` leaves screen 45 a block
+// that does not end.
+Bytes ScreenArchive(bool damaged) {
+  ScreenSource empty;
+  empty.number = 0;
+  std::vector<Bytes> blocks(50, EncodeScreenBlock(empty));
+  if (damaged) blocks[45] = Bytes(8, 0);
+  return PackPudArchive(blocks);
+}
+
+}  // namespace
+
+TEST_F(WholeOutputsTest, AFailedSaveLeavesTheOldFileAndNothingBeside) {
+  const std::string hints = Folder("hints"), pictures = Folder("pictures");
+  Put(hints + "/hints.txt", "0 0 1\n1\nA hint of more than ten bytes\n");
+  Put(pictures + "/entry_000.bin", "KD picture");
+  struct Output {
+    const char* name;
+    std::function<bool(const std::string& target, std::string& why)> write;
+  };
+  const Output outputs[] = {
+      {"pack hints", [&](const std::string& t, std::string& why) { return PackArchive(ArchiveKind::HintText, hints, t, why) == 0; }},
+      {"pack image", [&](const std::string& t, std::string& why) { return PackArchive(ArchiveKind::Image, pictures, t, why) == 0; }},
+      {"preview", [](const std::string& t, std::string& why) { return WriteScreenPreview(kGame, 49, t, why); }},
+      {"sheet", [](const std::string& t, std::string& why) { return WriteContactSheet(kGame + "/image.pud", t, 0, 3, why, 1); }},
+      {"frames", [](const std::string& t, std::string& why) { return WriteFrameFileSheet(kGame + "/intro.pud", t, why); }},
+  };
+  for (const Output& o : outputs) {
+    const std::string out = Folder("out"), target = out + "/" + o.name;
+    Put(target, std::string("the old ") + o.name);
+    const Bytes old = Contents(target);
+    for (SaveStep step : kSteps) {
+      SCOPED_TRACE(std::string(o.name) + ", a save failing at " + fixtures::SaveStepName(step));
+      std::string why;
+      {
+        FailingSaves failing(step, 10);
+        EXPECT_FALSE(o.write(target, why));
+      }
+      EXPECT_NE(why.find("cannot write " + target), std::string::npos) << why;
+      EXPECT_EQ(why.find('\n'), std::string::npos) << why;
+      EXPECT_TRUE(Contents(target) == old);
+      EXPECT_EQ(Names(out), std::set<std::string>{o.name});
+    }
+    std::string why;
+    EXPECT_TRUE(o.write(target, why)) << o.name << ": " << why;
+    EXPECT_FALSE(Contents(target) == old) << o.name;
+    EXPECT_EQ(Names(out), std::set<std::string>{o.name}) << o.name;
+  }
+}
+
+TEST_F(WholeOutputsTest, AFailedUnpackLeavesNoFolder) {
+  for (const char* archive : {"mensch.pud", "intro.pud"}) {
+    const std::string out = Folder("out"), target = out + "/unpacked";
+    for (SaveStep step : kSteps) {
+      SCOPED_TRACE(std::string(archive) + ", a save failing at " + fixtures::SaveStepName(step));
+      std::string why;
+      {
+        FailingSaves failing(step, 10);
+        EXPECT_EQ(UnpackArchive(kGame + "/" + archive, target, why), 1);
+      }
+      EXPECT_NE(why.find("cannot write " + target + "/"), std::string::npos) << why;
+      EXPECT_EQ(Names(out), std::set<std::string>{});
+    }
+    std::string why;
+    EXPECT_EQ(UnpackArchive(kGame + "/" + archive, target, why), 0) << why;
+    EXPECT_EQ(Names(out), std::set<std::string>{"unpacked"});
+  }
+}
+
+// Into a new folder, an empty one, or one that holds a file of the user's;
+// from a whole archive, or from one whose screen 45 is damaged.
+TEST_F(WholeOutputsTest, UnpackFillsANewOrEmptyFolderWholeOrLeavesWhatWasThere) {
+  enum Target { kNone, kEmpty, kTaken };
+  struct Case {
+    const char* name;
+    Target target;
+    bool damaged;
+    const char* refusal;  // null when it unpacks
+  };
+  const Case cases[] = {
+      {"new folder", kNone, false, nullptr},
+      {"empty folder", kEmpty, false, nullptr},
+      {"folder holding a file", kTaken, false, "is not empty"},
+      {"new folder, damaged archive", kNone, true, "screen 45: "},
+      {"empty folder, damaged archive", kEmpty, true, "screen 45: "},
+      {"folder holding a file, damaged archive", kTaken, true, "is not empty"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string archives = Folder("archives"), out = Folder("out"), target = out + "/screens";
+    const std::string archive = archives + "/scrndata.pud";
+    const Bytes stored = ScreenArchive(c.damaged);
+    ASSERT_TRUE(ReplaceWholeFile(archive, stored));
+    if (c.target != kNone) fs::create_directory(target);
+    const std::string mine = "the user's own";
+    if (c.target == kTaken) Put(target + "/mine.txt", mine);
+    std::string why;
+    const int result = UnpackArchive(archive, target, why);
+    const bool folderThere = c.target != kNone || c.refusal == nullptr;
+    EXPECT_EQ(Names(out), folderThere ? std::set<std::string>{"screens"} : std::set<std::string>{});
+    if (c.refusal == nullptr) {
+      ASSERT_EQ(result, 0) << why;
+      EXPECT_EQ(Names(target).size(), 50u);
+      EXPECT_EQ(Names(target).count("screen_049.scr"), 1u);
+      continue;
+    }
+    EXPECT_EQ(result, 1);
+    EXPECT_NE(why.find(c.refusal), std::string::npos) << why;
+    EXPECT_EQ(why.find('\n'), std::string::npos) << why;
+    if (c.target == kEmpty) {
+      EXPECT_EQ(Names(target), std::set<std::string>{});
+    }
+    if (c.target == kTaken) {
+      EXPECT_EQ(Names(target), std::set<std::string>{"mine.txt"});
+      EXPECT_TRUE(Contents(target + "/mine.txt") == Bytes(mine.begin(), mine.end()));
+    }
+    EXPECT_EQ(Names(archives), std::set<std::string>{"scrndata.pud"});
+  }
+}
+
+TEST_F(WholeOutputsTest, PackRefusesAFolderWithoutItsItemsAndKeepsTheOldArchive) {
+  const std::string empty = Folder("empty"), songs = Folder("songs"), texts = Folder("texts"),
+                    cut = Folder("cut"), many = Folder("many");
+  Put(songs + "/song_000.mid", "MThd");
+  Put(texts + "/hints.txt", "");
+  Put(texts + "/scroll.txt", "");
+  Put(texts + "/frames.txt", "");
+  Put(cut + "/frames.txt", "0 10 1 1\n0 10 1\n");
+  Put(cut + "/frame_000.raw", "x");
+  std::string list;
+  for (int n = 0; n < 256; ++n) {
+    list += "0 10 0 0\n";
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame_%03d.raw", n);
+    Put(many + name, "");
+  }
+  Put(many + "/frames.txt", list);
+  struct Case {
+    ArchiveKind kind;
+    std::string folder;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {ArchiveKind::Image, (dir_ / "missing").string(), "cannot list the folder"},
+      {ArchiveKind::Image, empty, "no entry_NNN.bin files in"},
+      {ArchiveKind::Image, songs, "no entry_NNN.bin files in"},
+      {ArchiveKind::Screens, (dir_ / "missing").string(), "cannot list the folder"},
+      {ArchiveKind::Screens, empty, "no screen_NNN.scr files in"},
+      {ArchiveKind::Screens, songs, "no screen_NNN.scr files in"},
+      {ArchiveKind::FrameFile, texts, "no frames in"},
+      {ArchiveKind::FrameFile, cut, "the last frame has not all four numbers"},
+      {ArchiveKind::FrameFile, many, "more than the 255 frames"},
+      {ArchiveKind::HintText, texts, "hints.txt is empty"},
+      {ArchiveKind::ScrollText, texts, "scroll.txt is empty"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder + " (" + c.refusal + ")");
+    const std::string archives = Folder("archives"), archive = archives + "/the.pud";
+    Put(archive, "the old archive");
+    const Bytes old = Contents(archive);
+    std::string why;
+    EXPECT_EQ(PackArchive(c.kind, c.folder, archive, why), 1);
+    EXPECT_NE(why.find(c.refusal), std::string::npos) << why;
+    EXPECT_EQ(why.find('\n'), std::string::npos) << why;
+    EXPECT_TRUE(Contents(archive) == old);
+    EXPECT_EQ(Names(archives), std::set<std::string>{"the.pud"});
+  }
+}
