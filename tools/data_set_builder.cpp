@@ -1,6 +1,5 @@
 #include "tools/data_set_builder.h"
 
-#include <png.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +17,7 @@
 #include "game/element_type_table.h"
 #include "elements/fixtures/elevator.h"
 #include "game/screen_archive.h"
+#include "platform/headless/png_writer.h"
 #include "tools/art/art_generator.h"
 #include "tools/bounded_input.h"
 #include "tools/field_preview.h"
@@ -201,40 +201,13 @@ namespace {
 
 // The PNG is made in memory and saved whole, so that a failed write leaves
 // the old picture (or none), never a cut one.
-void AppendPng(png_structp png, png_bytep data, png_size_t length) {
-  auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
-  bool held = true;
-  try {
-    out->insert(out->end(), data, data + length);
-  } catch (const std::bad_alloc&) {
-    held = false;
-  }
-  if (!held) png_error(png, "out of memory");
-}
-
-void FlushNothing(png_structp) {}
-
-bool EncodePng(int width, int height, const std::vector<uint8_t>& rgb, Bytes& out) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (png == nullptr) return false;
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_set_write_fn(png, &out, AppendPng, FlushNothing);
-  png_set_IHDR(png, info, uint32_t(width), uint32_t(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int j = 0; j < height; ++j) png_write_row(png, &rgb[size_t(j) * size_t(width) * 3]);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
-}
-
-bool WritePng(const std::string& pngPath, int width, int height, const std::vector<uint8_t>& rgb, std::string& why) {
+bool WritePng(const std::string& pngPath, int width, int height, std::vector<uint8_t>& rgb, std::string& why) {
+  pc::RgbImage image;
+  image.width = width;
+  image.height = height;
+  image.rgb.swap(rgb);
   Bytes png;
-  if (!EncodePng(width, height, rgb, png)) return why = "PNG writing failed", false;
+  if (!pc::EncodePng(image, png)) return why = "PNG writing failed", false;
   if (!ReplaceWholeFile(pngPath, png)) return why = "cannot write " + pngPath, false;
   return true;
 }

@@ -13,6 +13,7 @@
 #include "engine/single_actor.h"
 #include "game/challenge_tables.h"
 #include "game/element_type_table.h"
+#include "tests/tools/screen_sources_support.h"
 #include "tools/archive_commands.h"
 #include "tools/data_set_builder.h"
 #include "tools/art/art_generator.h"
@@ -172,13 +173,8 @@ TEST(FreeDataSet, APadsPictureShowsWhereDownWorksOnIt) {
 // scenery fails here.
 TEST(FreeDataSet, CreatureDripsDoorsAndVatsStandInTheirScenery) {
   int looked = 0;
-  for (const auto& file : fs::directory_iterator(std::string(KDZ_SOURCE_DIR) + "/data/screens")) {
-    Bytes text;
-    ASSERT_TRUE(ReadWholeFile(file.path().string(), text));
-    std::string why;
-    const auto screen = ParseScreenSource(std::string(text.begin(), text.end()), &why);
-    ASSERT_TRUE(screen) << file.path() << ": " << why;
-    const auto& records = screen->records;
+  for (const auto& [path, screen] : DataSetScreenSources()) {
+    const auto& records = screen.records;
     size_t lastObject = 0;
     for (size_t i = 0; i < records.size(); ++i)
       if (records[i].object) lastObject = i;
@@ -196,10 +192,10 @@ TEST(FreeDataSet, CreatureDripsDoorsAndVatsStandInTheirScenery) {
       const auto at = std::find_if(records.begin(), records.end(), [&](const ScreenSourceRecord& s) {
         return !s.object && s.id == want.id && s.x == r.x + want.dx && s.y == r.y + want.dy;
       });
-      ASSERT_NE(at, records.end()) << file.path() << " line " << r.line << ": no scenery " << want.id << " at ("
+      ASSERT_NE(at, records.end()) << path << " line " << r.line << ": no scenery " << want.id << " at ("
                                    << r.x + want.dx << ", " << r.y + want.dy << ")";
-      EXPECT_EQ(at->rankOrCount, kdzart::kFixtureSceneryRank) << file.path() << " line " << at->line;
-      EXPECT_GT(size_t(at - records.begin()), lastObject) << file.path() << " line " << at->line;
+      EXPECT_EQ(at->rankOrCount, kdzart::kFixtureSceneryRank) << path << " line " << at->line;
+      EXPECT_GT(size_t(at - records.begin()), lastObject) << path << " line " << at->line;
       ++looked;
     }
   }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "elements/fixtures/triggered_fields.h"
+#include "tests/tools/screen_sources_support.h"
 #include "tools/art/art_generator.h"
 #include "tools/art/scene_painting.h"
 #include "tools/game_tables.h"
@@ -106,24 +107,19 @@ TEST_F(PicturesTellThePlayer, NoCrystalPeeksOutFromBehindAnExitSign) {
   auto crystal = [](int v) { return (v >= 96 && v <= 111) || (v >= 145 && v <= 159); };
   const AnimShape& sign = AnimationShape(kSign);
   int signs = 0;
-  for (const auto& file : fs::directory_iterator(std::string(KDZ_SOURCE_DIR) + "/data/screens")) {
-    Bytes text;
-    ASSERT_TRUE(ReadWholeFile(file.path().string(), text));
-    std::string why;
-    const auto screen = ParseScreenSource(std::string(text.begin(), text.end()), &why);
-    ASSERT_TRUE(screen) << file.path() << ": " << why;
+  for (const auto& [path, screen] : DataSetScreenSources()) {
     int backdrop = -1;
-    for (const ScreenSourceRecord& r : screen->records)
+    for (const ScreenSourceRecord& r : screen.records)
       if (!r.object && r.id >= 268 && r.id <= 273) backdrop = r.id;
-    for (const ScreenSourceRecord& r : screen->records) {
+    for (const ScreenSourceRecord& r : screen.records) {
       if (r.object || r.id != kSign) continue;
-      ASSERT_NE(backdrop, -1) << file.path();
+      ASSERT_NE(backdrop, -1) << path;
       ++signs;
       std::string found;
       for (int y = std::max(r.y - kMargin, 0); y < r.y + sign.height + kMargin && y < kdzart::kFloorTop; ++y)
         for (int x = std::max(r.x - kMargin, 0); x < r.x + sign.width + kMargin && x < AnimationShape(backdrop).width; ++x)
           if (crystal(Pixel(backdrop, 0, x, y))) found += " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
-      EXPECT_EQ(found, "") << file.path().filename() << " line " << r.line << ": crystal pixels by the sign";
+      EXPECT_EQ(found, "") << path.filename() << " line " << r.line << ": crystal pixels by the sign";
     }
   }
   EXPECT_GE(signs, 4) << "four challenges show their exit with a sign";
