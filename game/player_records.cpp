@@ -1,7 +1,5 @@
 #include "game/player_records.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -123,37 +121,56 @@ void EncodeFreshSlots(uint8_t* bytes, int32_t from) {
 // that no slot is ever torn, and a file cut short comes out whole: the slots
 // it holds kept byte for byte, the missing ones fresh. The file is read and
 // saved under the folder's lock, so that a second game in the folder never
-// has the slots it saved meanwhile written back to what they were.
-int32_t WriteSlot(int32_t slot, const PlayerRecord& record) {
+// has the slots it saved meanwhile written back to what they were. Null when
+// saved, else the message for the player.
+const char* SaveSlot(int32_t slot, const PlayerRecord& record) {
   const pc::SaveLock lock(pc::HostPath(PlayerFileName));
-  if (!ValidSlot(slot) || !lock.Held()) {
-    ReportWriteError("Unable to write player record!");
-    return 1;
-  }
+  if (!ValidSlot(slot) || !lock.Held()) return "Unable to write player record!";
   uint8_t bytes[kPlayerFileBytes];
   FILE* file = pc::DosOpen(PlayerFileName, "rb");
-  if (file == nullptr) {
-    ReportWriteError("Unable to open player file!");
-    return 1;
-  }
+  if (file == nullptr) return "Unable to open player file!";
   const size_t held = std::fread(bytes, 1, sizeof bytes, file);
   const bool read = std::ferror(file) == 0;
   std::fclose(file);
-  if (!read) {
-    ReportWriteError("Unable to write player record!");
-    return 1;
-  }
+  if (!read) return "Unable to write player record!";
   EncodeFreshSlots(bytes, int32_t(held / kPlayerRecordBytes));
   EncodePlayerRecord(record, bytes + slot * kPlayerRecordBytes);
   switch (pc::DosSave(PlayerFileName, bytes, sizeof bytes)) {
+    case pc::SaveResult::Saved: return nullptr;
+    case pc::SaveResult::NotOpened: return "Unable to open player file!";
+    default: return "Unable to write player record!";
+  }
+}
+
+// The lock is let go before the alert: it waits for the player, and another
+// game's saves must not wait with it.
+int32_t WriteSlot(int32_t slot, const PlayerRecord& record) {
+  const char* failure = SaveSlot(slot, record);
+  if (failure == nullptr) {
+    writeFailureShown = false;
+    return 0;
+  }
+  ReportWriteError(failure);
+  return 1;
+}
+
+pc::SaveResult MakePlayerFile() {
+  // Made only where no file has the name, so that a file that merely could
+  // not be opened is never emptied.
+  uint8_t bytes[kPlayerFileBytes];
+  EncodeFreshSlots(bytes, 0);
+  return pc::DosSave(PlayerFileName, bytes, sizeof bytes, pc::SaveMode::Create);
+}
+
+int32_t ReportCreation(pc::SaveResult result) {
+  switch (result) {
     case pc::SaveResult::Saved:
-      writeFailureShown = false;
       return 0;
-    case pc::SaveResult::NotOpened:
-      ReportWriteError("Unable to open player file!");
+    case pc::SaveResult::NotWritten:
+      ReportCreateError("Unable to write player file!");
       return 1;
     default:
-      ReportWriteError("Unable to write player record!");
+      ReportCreateError("Unable to create player file!");
       return 1;
   }
 }
@@ -221,26 +238,20 @@ int32_t TriesSum(const PlayerRecord& record) {
   return sum;
 }
 
-bool PlayerFileExists() {
-  struct stat st;
-  return stat(pc::HostPath(PlayerFileName).c_str(), &st) == 0;
-}
+bool PlayerFileExists() { return pc::DosFileExists(PlayerFileName); }
 
-int32_t CreatePlayerFile() {
-  // Made only where no file has the name, so that a file that merely could
-  // not be opened is never emptied.
-  uint8_t bytes[kPlayerFileBytes];
-  EncodeFreshSlots(bytes, 0);
-  switch (pc::DosSave(PlayerFileName, bytes, sizeof bytes, pc::SaveMode::Create)) {
-    case pc::SaveResult::Saved:
-      return 0;
-    case pc::SaveResult::NotWritten:
-      ReportCreateError("Unable to write player file!");
-      return 1;
-    default:
-      ReportCreateError("Unable to create player file!");
-      return 1;
+int32_t CreatePlayerFile() { return ReportCreation(MakePlayerFile()); }
+
+int32_t FindOrCreatePlayerFile() {
+  pc::SaveResult result = pc::SaveResult::Saved;
+  {
+    // Looked for and made under the folder's lock, so that of two games
+    // started in one folder the second finds the file the first has made.
+    // A lock that could not be had is not waited for again by the creation.
+    const pc::SaveLock lock(pc::HostPath(PlayerFileName));
+    if (!PlayerFileExists()) result = lock.Held() ? MakePlayerFile() : pc::SaveResult::NotLocked;
   }
+  return ReportCreation(result);
 }
 
 int32_t ResetPlayerRecord(int32_t slot) { return WriteSlot(slot, ResetRecordFor(CurrentPlayer.playerName)); }

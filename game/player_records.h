@@ -63,3 +63,6 @@ int32_t ReadPlayerRecord(int32_t slot, PlayerRecord* record);
 
 // True when the records file exists (whether or not it can be read).
 bool PlayerFileExists();
+// The player selection's start: the file made when there is none, as
+// CreatePlayerFile makes it (0 when it is there afterwards).
+int32_t FindOrCreatePlayerFile();

@@ -102,12 +102,7 @@ int32_t EditPlayerName(char* name, int32_t limit, int32_t x, int32_t y, uint8_t 
 }
 
 int32_t SelectPlayer() {
-  {
-    // Looked for and made under the folder's lock, so that of two games
-    // started in one folder the second finds the file the first has made.
-    const pc::SaveLock lock(pc::HostPath(PlayerFileName));
-    if (!PlayerFileExists()) CreatePlayerFile();
-  }
+  FindOrCreatePlayerFile();
   RowNumbers rows[kPlayerSlots];
   for (int32_t slot = 0; slot < kPlayerSlots; ++slot) {
     ReadPlayerRecord(slot, &CurrentPlayer);

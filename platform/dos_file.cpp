@@ -76,6 +76,8 @@ FILE* DosOpen(const char* dosName, const char* mode) {
   return OpenRegularStream(HostPath(dosName).c_str());
 }
 
+bool DosFileExists(const char* dosName) { return dosName != nullptr && Exists(HostPath(dosName)); }
+
 SaveResult DosSave(const char* dosName, const void* data, size_t size, SaveMode mode) {
   if (!dosName) return SaveResult::NotOpened;
   return SaveWholeFile(HostPath(dosName), data, size, mode);

@@ -14,6 +14,9 @@ std::string HostPath(const char* dosName);
 // Opens for reading (mode "r" or "rb") only, and only a regular file: see
 // OpenRegularFile.
 FILE* DosOpen(const char* dosName, const char* mode);
+// Whether anything a program could open has the DOS name (a link is
+// followed: a broken one is no file).
+bool DosFileExists(const char* dosName);
 // SaveWholeFile with a DOS name.
 SaveResult DosSave(const char* dosName, const void* data, size_t size, SaveMode mode = SaveMode::Replace);
 

@@ -1,71 +1,26 @@
 #include "platform/file_save.h"
 
+#include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <ctime>
-#include <vector>
+#include <memory>
+#include <set>
+
+#include "platform/regular_file.h"
+#include "platform/save_target.h"
 
 namespace pc {
 namespace {
 
-int HostOpen(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
-ssize_t HostWrite(int fd, const void* data, size_t size) { return ::write(fd, data, size); }
-int HostFsync(int fd) { return ::fsync(fd); }
-
-int HostRename(const char* from, const char* to, bool create) {
-  if (!create) return ::rename(from, to);
-  const int done = ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
-  if (done == 0 || errno != EINVAL) return done;
-  // A file system without that kind of rename: a new link fails on a taken
-  // name just the same.
-  if (::link(from, to) != 0) return -1;
-  ::unlink(from);
-  return 0;
-}
-
-int HostLock(int fd, int operation) { return ::flock(fd, operation); }
-
-void HostPause() {
-  const timespec hundredth = {0, 10'000'000};
-  ::nanosleep(&hundredth, nullptr);
-}
-
-constexpr SaveCalls kHostCalls = {HostOpen, HostWrite, HostFsync, HostRename, HostLock, HostPause};
-const SaveCalls* calls = &kHostCalls;
-
-// How long a lock is waited for: another program's save takes a few
-// hundredths of a second, a slow disk's flush can take a second or two.
-constexpr int kLockTries = 1000;
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-}
-
-// The file that a save of `path` puts its contents in: the file a link of
-// that name leads to, or `path` itself when nothing has the name. False for
-// a broken link or a loop of links.
-bool SavedFile(const std::string& path, std::string& file, bool& exists) {
-  struct stat entry;
-  exists = ::lstat(path.c_str(), &entry) == 0;
-  file = path;
-  if (!exists || !S_ISLNK(entry.st_mode)) return true;
-  char* real = ::realpath(path.c_str(), nullptr);
-  if (real == nullptr) return false;
-  file = real;
-  std::free(real);
-  return true;
-}
+const SaveCalls& Calls() { return CurrentSaveCalls(); }
 
 bool WriteAll(int fd, const void* data, size_t size) {
   const char* p = static_cast<const char*>(data);
   while (size > 0) {
-    const ssize_t n = calls->write(fd, p, size);
+    const ssize_t n = Calls().write(fd, p, size);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     p += n;
@@ -74,122 +29,208 @@ bool WriteAll(int fd, const void* data, size_t size) {
   return true;
 }
 
-// The rename is on the disk only once the folder is. The file has its new
-// contents by now whatever this answers, so a failure here changes nothing.
-void SyncFolderOf(const std::string& path) {
-  const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// The names of the files beside: the process and a count of its own make
+// them unique on this machine; a name that is taken anyway (a crashed save
+// of a process of the same number, another machine's save in a shared
+// folder) is passed over, never opened.
+unsigned long long besideCount = 0;
+
+std::string NextNameBeside(const std::string& file) {
+  return file + "." + std::to_string(::getpid()) + "." + std::to_string(++besideCount) + ".part";
+}
+
+// A new file of the save's own beside `file`; -1 when none can be made.
+int MakeFileBeside(const std::string& file, std::string& beside) {
+  for (int tries = 0; tries < 100; ++tries) {
+    beside = NextNameBeside(file);
+    const int fd = Calls().open(beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// Whether `entry` is a file beside `name` as saves make them:
+// "<name>.<digits>.<digits>.part", or "<name>.part" as older versions did.
+bool IsFileBeside(const std::string& entry, const std::string& name) {
+  static const std::string kPart = ".part";
+  if (entry.size() < name.size() + kPart.size() || entry.compare(0, name.size(), name) != 0 ||
+      entry.compare(entry.size() - kPart.size(), kPart.size(), kPart) != 0) {
+    return false;
+  }
+  const std::string middle = entry.substr(name.size(), entry.size() - name.size() - kPart.size());
+  if (middle.empty()) return true;
+  // ".<digits>.<digits>"
+  int numbers = 0;
+  bool digit = false;
+  for (const char c : middle) {
+    if (c == '.') {
+      if (numbers > 0 && !digit) return false;
+      ++numbers;
+      digit = false;
+    } else if (c >= '0' && c <= '9' && numbers > 0) {
+      digit = true;
+    } else {
+      return false;
+    }
+  }
+  return numbers == 2 && digit;
+}
+
+// Removes what crashed saves of `names` left in `folder`. Only under the
+// folder's lock: then no save that takes it is writing one of them. A
+// folder of such a name is left alone.
+void ClearLeftovers(const std::string& folder, const std::set<std::string>& names) {
+  DIR* d = ::opendir(folder.c_str());
+  if (d == nullptr) return;
+  std::vector<std::string> leftovers;
+  while (const dirent* e = ::readdir(d)) {
+    for (const std::string& name : names) {
+      if (IsFileBeside(e->d_name, name)) leftovers.push_back(folder + "/" + e->d_name);
+    }
+  }
+  ::closedir(d);
+  for (const std::string& path : leftovers) ::unlink(path.c_str());  // a folder refuses: it stays
+}
+
+// The renames are on the disk only once the folder is. The files have
+// their new contents by now whatever this answers, so a failure changes
+// nothing.
+void SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
-  calls->fsync(fd);
+  Calls().fsync(fd);
   ::close(fd);
 }
 
-// A file of the save's own beside `file`. A leftover of that name (from a
-// crash, or anything else put there) is removed first, never written
-// through: unlink takes a link away, not what it leads to. -1 when no such
-// file can be made.
-int MakeFileBeside(const std::string& beside) {
-  struct stat left;
-  if (::lstat(beside.c_str(), &left) == 0 && (S_ISDIR(left.st_mode) || ::unlink(beside.c_str()) != 0)) return -1;
-  return calls->open(beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+// A copy of the regular file `file`, with its permissions, flushed, under a
+// name beside it; false (and no copy) when it cannot be made.
+bool CopyBeside(const std::string& file, mode_t permissions, std::string& copy) {
+  const int in = OpenRegularFile(file.c_str());
+  if (in < 0) return false;
+  const int out = MakeFileBeside(file, copy);
+  bool made = out >= 0 && ::fchmod(out, permissions) == 0;
+  char buffer[65536];
+  while (made) {
+    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      made = n == 0;
+      break;
+    }
+    made = WriteAll(out, buffer, size_t(n));
+  }
+  made = made && Calls().fsync(out) == 0;
+  if (out >= 0 && ::close(out) != 0) made = false;
+  ::close(in);
+  if (!made && out >= 0) ::unlink(copy.c_str());
+  return made;
 }
 
-// The folders this program holds the lock of, each with how many SaveLocks
-// hold it. A second flock of the folder by this program would wait for the
-// first.
-struct HeldFolder {
-  dev_t device;
-  ino_t node;
-  int fd;
-  int holders;
+// The old file kept under a second name while the files after it are
+// placed: a hard link, or a copy where the file system has none.
+bool KeepAside(const std::string& file, mode_t permissions, std::string& aside) {
+  for (int tries = 0; tries < 100; ++tries) {
+    aside = NextNameBeside(file);
+    if (Calls().link(file.c_str(), aside.c_str()) == 0) return true;
+    if (errno != EEXIST) break;
+  }
+  return CopyBeside(file, permissions, aside);
+}
+
+struct Placing {
+  SaveTarget target;
+  mode_t permissions = 0;
+  std::string beside;  // the new contents until they take the name
+  std::string aside;   // the old file, kept until every new one is placed
+  bool placed = false;
 };
-std::vector<HeldFolder> heldFolders;
+
+// Puts everything back as it was: the files beside removed, the files placed
+// taken away again or the old ones put back.
+void Undo(std::vector<Placing>& placing) {
+  std::set<std::string> folders;
+  for (auto p = placing.rbegin(); p != placing.rend(); ++p) {
+    if (p->placed) {
+      // An old file that cannot be put back is left where it was kept: the
+      // only copy of it.
+      if (p->aside.empty()) ::unlink(p->target.file.c_str());
+      else Calls().rename(p->aside.c_str(), p->target.file.c_str(), false);
+      folders.insert(FolderOf(p->target.file));
+    } else if (!p->aside.empty()) {
+      ::unlink(p->aside.c_str());
+    }
+    if (!p->beside.empty()) ::unlink(p->beside.c_str());
+  }
+  for (const std::string& folder : folders) SyncFolder(folder);
+}
 
 }  // namespace
 
-const SaveCalls& HostSaveCalls() { return kHostCalls; }
-
-void UseSaveCalls(const SaveCalls* replacement) { calls = replacement != nullptr ? replacement : &kHostCalls; }
-
-SaveLock::SaveLock(const std::string& path) {
-  std::string file;
-  bool exists = false;
-  SavedFile(path, file, exists);
-  // The folder's own lock, so that nothing is left beside the file. Where
-  // the folder cannot be opened or locked at all (a file system without
-  // locks), saves go on as they would without a second program.
-  held_ = true;
-  const int fd = ::open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  struct stat folder;
-  if (fd < 0) return;
-  if (::fstat(fd, &folder) != 0) {
-    ::close(fd);
-    return;
-  }
-  device_ = folder.st_dev;
-  node_ = folder.st_ino;
-  for (HeldFolder& h : heldFolders) {
-    if (h.device == device_ && h.node == node_) {
-      ++h.holders;
-      counted_ = true;
-      ::close(fd);
-      return;
-    }
-  }
-  for (int tries = 1;; ++tries) {
-    if (calls->lock(fd, LOCK_EX | LOCK_NB) == 0) {
-      heldFolders.push_back({device_, node_, fd, 1});
-      counted_ = true;
-      return;
-    }
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK || tries == kLockTries) {
-      held_ = errno != EWOULDBLOCK;
-      ::close(fd);
-      return;
-    }
-    calls->pause();
-  }
-}
-
-SaveLock::~SaveLock() {
-  if (!counted_) return;
-  for (size_t i = 0; i < heldFolders.size(); ++i) {
-    HeldFolder& h = heldFolders[i];
-    if (h.device != device_ || h.node != node_ || --h.holders > 0) continue;
-    ::close(h.fd);  // lets the lock go
-    heldFolders.erase(heldFolders.begin() + ptrdiff_t(i));
-    return;
-  }
-}
-
 SaveResult SaveWholeFile(const std::string& path, const void* data, size_t size, SaveMode mode) {
-  const SaveLock lock(path);
-  if (!lock.Held()) return SaveResult::NotLocked;
-  std::string target;
-  bool exists = false;
-  if (!SavedFile(path, target, exists)) return mode == SaveMode::Create ? SaveResult::NotPlaced : SaveResult::NotOpened;
-  if (exists && mode == SaveMode::Create) return SaveResult::NotPlaced;
+  return SaveWholeFiles({{path, data, size}}, mode);
+}
+
+SaveResult SaveWholeFiles(const std::vector<FileToSave>& files, SaveMode mode, size_t* failed) {
+  std::vector<std::unique_ptr<SaveLock>> locks;
+  std::vector<Placing> placing(files.size());
+  size_t at = 0;
+  auto fail = [&](SaveResult result) {
+    Undo(placing);
+    if (failed != nullptr) *failed = at;
+    return result;
+  };
+  const bool create = mode == SaveMode::Create;
   // Only a regular file is replaced: never a device, a fifo or a folder,
   // nor one that could not be written in place.
-  struct stat old;
-  if (exists && (::stat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || ::access(target.c_str(), W_OK) != 0)) {
-    return SaveResult::NotOpened;
+  for (at = 0; at < files.size(); ++at) {
+    locks.push_back(std::make_unique<SaveLock>(files[at].path));
+    if (!locks.back()->Held()) return fail(SaveResult::NotLocked);
+    Placing& p = placing[at];
+    p.target = SaveTargetOf(files[at].path);
+    if (!p.target.usable) return fail(create ? SaveResult::NotPlaced : SaveResult::NotOpened);
+    if (p.target.exists && create) return fail(SaveResult::NotPlaced);
+    struct stat old;
+    if (p.target.exists) {
+      if (::stat(p.target.file.c_str(), &old) != 0 || !S_ISREG(old.st_mode) ||
+          ::access(p.target.file.c_str(), W_OK) != 0) {
+        return fail(SaveResult::NotOpened);
+      }
+      p.permissions = old.st_mode & 07777;
+    }
   }
-  const std::string beside = target + ".part";
-  const int fd = MakeFileBeside(beside);
-  if (fd < 0) return SaveResult::NotOpened;
-  bool written = (!exists || ::fchmod(fd, old.st_mode & 07777) == 0) && WriteAll(fd, data, size) &&
-                 calls->fsync(fd) == 0;
-  if (::close(fd) != 0) written = false;
-  if (!written) {
-    ::unlink(beside.c_str());
-    return SaveResult::NotWritten;
+  std::set<std::string> folders;
+  for (at = 0; at < files.size(); ++at) {
+    const std::string folder = FolderOf(placing[at].target.file);
+    if (locks[at]->Exclusive()) ClearLeftovers(folder, {NameOf(placing[at].target.file)});
+    folders.insert(folder);
   }
-  if (calls->rename(beside.c_str(), target.c_str(), mode == SaveMode::Create) != 0) {
-    ::unlink(beside.c_str());
-    return SaveResult::NotPlaced;
+  for (at = 0; at < files.size(); ++at) {
+    Placing& p = placing[at];
+    const int fd = MakeFileBeside(p.target.file, p.beside);
+    if (fd < 0) {
+      p.beside.clear();
+      return fail(SaveResult::NotOpened);
+    }
+    bool written = (!p.target.exists || ::fchmod(fd, p.permissions) == 0) &&
+                   WriteAll(fd, files[at].data, files[at].size) && Calls().fsync(fd) == 0;
+    if (::close(fd) != 0) written = false;
+    if (!written) return fail(SaveResult::NotWritten);
   }
-  SyncFolderOf(target);
+  for (at = 0; at < files.size(); ++at) {
+    Placing& p = placing[at];
+    // The last file needs no way back: nothing after it can fail.
+    if (p.target.exists && at + 1 < files.size() && !KeepAside(p.target.file, p.permissions, p.aside)) {
+      p.aside.clear();
+      return fail(SaveResult::NotWritten);
+    }
+    if (Calls().rename(p.beside.c_str(), p.target.file.c_str(), create) != 0) return fail(SaveResult::NotPlaced);
+    p.beside.clear();
+    p.placed = true;
+  }
+  for (const Placing& p : placing) {
+    if (!p.aside.empty()) ::unlink(p.aside.c_str());
+  }
+  for (const std::string& folder : folders) SyncFolder(folder);
   return SaveResult::Saved;
 }
 

@@ -1,18 +1,26 @@
-// Whole files saved so that a full disk, a crash or a power cut never leaves
-// one empty, short or torn: the new contents go to a new file beside the old
-// one ("<name>.part"), are flushed to the disk and renamed over it, and the
-// folder is flushed after the rename. Whatever step fails, the old file is
-// left as it was (or there is still none) and the file beside it is removed.
+// Whole files saved so that a full disk, a crash, a power cut or a second
+// program saving the same file never leaves one empty, short, torn or mixed:
+// the new contents go to a file of the save's own beside the old one
+// ("<name>.<process>.<n>.part", made exclusively, never through a link), are
+// flushed to the disk and renamed over it, and the folder is flushed after
+// the rename. A save renames only the file it made. Whatever step fails, the
+// old file is left as it was (or there is still none) and the save's own
+// file beside it is removed. Files beside left by saves that crashed (and
+// the "<name>.part" of older versions) are removed by a later save that
+// holds the folder's lock, never by one that does not: that one could be
+// removing a save still under way.
 //
 // Only regular files are replaced, and nothing is written through a link
-// but the one of the file's own name: the file beside is always made anew.
-// Saves in one folder take turns (SaveLock), so two programs saving there
-// never undo each other's files.
+// but the one of the file's own name. Saves in one folder take turns
+// (SaveLock); where no lock can be had, two programs saving one file leave
+// the file of whichever renamed last, whole.
 #pragma once
-#include <sys/types.h>
-
 #include <cstddef>
 #include <string>
+#include <vector>
+
+#include "platform/save_calls.h"
+#include "platform/save_lock.h"
 
 namespace pc {
 
@@ -34,40 +42,20 @@ enum class SaveMode {
 // in place (write-protected, a broken link) is not replaced either.
 SaveResult SaveWholeFile(const std::string& path, const void* data, size_t size, SaveMode mode = SaveMode::Replace);
 
-// Keeps the saves of other programs out of the folder that holds `path`
-// (through a link: the folder of the file it leads to) while it lives, so
-// that a file read under it and saved anew under it holds every change
-// another program saved before. It waits some seconds for another holder.
-// The saves of this program go on under it; locks of one folder nest.
-class SaveLock {
- public:
-  explicit SaveLock(const std::string& path);
-  ~SaveLock();
-  SaveLock(const SaveLock&) = delete;
-  SaveLock& operator=(const SaveLock&) = delete;
-
-  // False when another program held the folder past the wait.
-  bool Held() const { return held_; }
-
- private:
-  bool held_ = false;
-  bool counted_ = false;  // among the folders this program holds
-  dev_t device_ = 0;      // that folder
-  ino_t node_ = 0;
+struct FileToSave {
+  std::string path;
+  const void* data;
+  size_t size;
 };
 
-// The host calls a save makes, in one table so that tests can fail any step.
-struct SaveCalls {
-  int (*open)(const char* path, int flags, mode_t mode);
-  ssize_t (*write)(int fd, const void* data, size_t size);
-  int (*fsync)(int fd);
-  // rename(2); with `create`, one that fails where the name is taken
-  int (*rename)(const char* from, const char* to, bool create);
-  int (*lock)(int fd, int operation);  // flock(2)
-  void (*pause)();                     // between two tries to lock: a hundredth of a second
-};
-const SaveCalls& HostSaveCalls();
-// The calls every save makes from now on; nullptr for the host's own.
-void UseSaveCalls(const SaveCalls* calls);
+// Several files saved as one: each as SaveWholeFile saves it, and either
+// all of them take their places or none does. Every file is written and
+// flushed beside its place before the first rename; an old file is kept
+// under a second name (a hard link, or a copy where the file system has no
+// hard links) until every new one is in place, so that a rename that fails
+// puts the old ones back. `failed`, when given, receives the index of the
+// file a failure is about.
+SaveResult SaveWholeFiles(const std::vector<FileToSave>& files, SaveMode mode = SaveMode::Replace,
+                          size_t* failed = nullptr);
 
 }  // namespace pc

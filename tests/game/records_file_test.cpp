@@ -1,8 +1,12 @@
 // The records file: golden bytes of a fresh file, one slot rewritten alone,
 // the byte order of every field, and the damaged and missing files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,8 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/controls_file.h"
 #include "engine/game_services.h"
 #include "game/player_records.h"
+#include "platform/file_save.h"
 #include "tests/fixtures/failing_saves.h"
 #include "tests/game/loader_test_support.h"
 
@@ -141,15 +147,28 @@ TEST_F(RecordsFileTest, AMissingFileIsReportedNotCreatedByAWrite) {
   EXPECT_EQ(ReadPlayerRecord(-1, &r), 1);
 }
 
-// Records the alert boxes opened.
+// Whether a second program could take the lock of the current folder now,
+// as its saves would (a lock of its own open folder).
+bool AnotherProgramCouldSave() {
+  const int folder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return false;
+  const bool taken = flock(folder, LOCK_EX | LOCK_NB) == 0;
+  close(folder);
+  return taken;
+}
+
+// Records the alert boxes opened, and whether another game's saves could go
+// on while each waits for the player.
 class AlertRecorder : public loader_test::ExitingServices {
  public:
   int32_t GraphicsMode() override { return 1; }
   void OpenAlert(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, const char* text,
                  int32_t) override {
     texts.push_back(text != nullptr ? text : "");
+    if (!AnotherProgramCouldSave()) lockedDuring.push_back(texts.back());
   }
   std::vector<std::string> texts;
+  std::vector<std::string> lockedDuring;  // the alerts shown while the folder was kept
 };
 
 TEST_F(RecordsFileTest, FailuresAreShownInBoxesAndAnUnwritableFileOnlyOnceInARow) {
@@ -226,6 +245,10 @@ TEST_F(RecordsFileTest, AFileThatIsNotARegularFileIsReportedAndLeftAsItIs) {
          fs::create_symlink("pipe", f);
        }},
   };
+  PlayerRecord good = FreshPlayerRecord();
+  ASSERT_EQ(CreatePlayerFile(), 0);  // a good write and read: failures are shown from here on
+  ASSERT_EQ(WritePlayerRecord(0, &good), 0);
+  ASSERT_EQ(ReadPlayerRecord(0, &good), 0);
   alarm(60);  // a read or a save that waited on the fifo would hang the run
   for (const Case& c : cases) {
     AlertRecorder alerts;
@@ -245,7 +268,9 @@ TEST_F(RecordsFileTest, AFileThatIsNotARegularFileIsReportedAndLeftAsItIs) {
                                                       "Unable to create player file!", "<ANY INPUT>"}))
         << c.what;
     EXPECT_EQ(fs::status(File()).type(), kind) << c.what;
-    EXPECT_FALSE(fs::exists(fs::symlink_status(dir_ / "hahork!.zup.part"))) << c.what;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()),
+              c.make == cases[2].make ? 2 : 1)
+        << c.what << ": nothing beside it";
     SetGameServices(nullptr);
     fs::remove_all(File());
     ASSERT_EQ(CreatePlayerFile(), 0) << "the reports are shown again after the next good write and read";
@@ -352,8 +377,70 @@ TEST_F(RecordsFileTest, AFailedSaveLeavesTheFileAsItWas) {
     EXPECT_EQ(alerts.texts, (std::vector<std::string>{c.alert, "<ANY INPUT>"}));
     EXPECT_EQ(fs::exists(File()), !c.create) << c.alert;
     EXPECT_EQ(ReadAll(File()), before) << c.alert;
-    EXPECT_FALSE(fs::exists(dir_ / "hahork!.zup.part")) << c.alert;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), c.create ? 0 : 1)
+        << c.alert << ": nothing beside the file";
   }
+  SetGameServices(nullptr);
+}
+
+// A failed save's alert waits for the player: another game in the folder
+// must be able to save meanwhile, for a write and for the player
+// selection's creation alike.
+TEST_F(RecordsFileTest, AFailedSavesAlertWaitsWithTheFolderFreeForAnotherGame) {
+  using fixtures::SaveStep;
+  AlertRecorder alerts;
+  SetGameServices(&alerts);
+  PlayerRecord r = ResetRecordFor("NEW");
+  ASSERT_EQ(CreatePlayerFile(), 0);  // a good write and read: failures are shown from here on
+  ASSERT_EQ(WritePlayerRecord(1, &r), 0);
+  ASSERT_EQ(ReadPlayerRecord(1, &r), 0);
+  for (const SaveStep step : {SaveStep::Open, SaveStep::Byte, SaveStep::Flush, SaveStep::Rename}) {
+    fs::remove(File());
+    {
+      fixtures::FailingSaves failing(step, 100);
+      EXPECT_EQ(FindOrCreatePlayerFile(), 1);
+    }
+    ASSERT_EQ(CreatePlayerFile(), 0);
+    {
+      fixtures::FailingSaves failing(step, 100);
+      EXPECT_EQ(WritePlayerRecord(1, &r), 1);
+    }
+    ASSERT_EQ(WritePlayerRecord(1, &r), 0);  // so that the next failure is shown again
+    EXPECT_EQ(alerts.texts.size(), 4u) << fixtures::SaveStepName(step);
+    EXPECT_EQ(alerts.lockedDuring, std::vector<std::string>{}) << fixtures::SaveStepName(step);
+    alerts.texts.clear();
+  }
+  SetGameServices(nullptr);
+}
+
+// The tries to lock of a start-up in a folder that another program keeps to
+// itself (a hung game): their pauses stand for the time that passes.
+int lockPauses = 0;
+int LockTaken(int, int) { return errno = EWOULDBLOCK, -1; }
+void CountPause() { ++lockPauses; }
+
+// Another program that keeps the folder costs a fresh start-up (the
+// controls file written with its defaults, the records file made for the
+// player selection) one wait of about ten seconds, not one for each file.
+TEST_F(RecordsFileTest, AStartUpWaitsForAFolderKeptByAnotherProgramOnce) {
+  AlertRecorder alerts;
+  SetGameServices(&alerts);
+  ASSERT_EQ(CreatePlayerFile(), 0);  // a lock had: waits start afresh
+  fs::remove(File());
+  pc::SaveCalls calls = pc::HostSaveCalls();
+  calls.lock = LockTaken;
+  calls.pause = CountPause;
+  pc::UseSaveCalls(&calls);
+  lockPauses = 0;
+  EXPECT_EQ(ReadControlsFile(), 0) << "the defaults, unsaved";
+  EXPECT_EQ(FindOrCreatePlayerFile(), 1);
+  pc::UseSaveCalls(nullptr);
+  // A pause is a hundredth of a second.
+  EXPECT_GE(lockPauses, 900);
+  EXPECT_LE(lockPauses, 1100);
+  EXPECT_EQ(alerts.texts, (std::vector<std::string>{"Unable to create player file!", "<ANY INPUT>"}));
+  EXPECT_FALSE(fs::exists(File()));
+  EXPECT_FALSE(fs::exists(dir_ / "dodooby"));
   SetGameServices(nullptr);
 }
 

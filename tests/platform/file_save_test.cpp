@@ -8,15 +8,20 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "tests/fixtures/failing_saves.h"
 
@@ -58,6 +63,15 @@ class FileSaveTest : public ::testing::Test {
     return entries;
   }
   std::map<std::string, std::string> Folder() const { return Folder(dir_); }
+  // The same with long contents told by their size and first byte, so that a
+  // failure reads.
+  std::map<std::string, std::string> Summary() const {
+    auto entries = Folder();
+    for (auto& [name, text] : entries) {
+      if (text.size() > 16) text = std::to_string(text.size()) + " x " + text.substr(0, 1);
+    }
+    return entries;
+  }
   void Put(const std::string& name, const std::string& text) const {
     std::ofstream(dir_ / name, std::ios::binary) << text;
   }
@@ -185,7 +199,9 @@ TEST_F(FileSaveTest, WhatIsLeftBesideIsRemovedNeverWrittenThrough) {
       fs::create_directories(outside);
       std::ofstream(outside / "file", std::ios::binary) << "a file outside the folder";
       if (s.old) Put(s.name, "old");
+      // As an older version named it, and as a crashed save names it now.
       l.make(dir_ / (std::string(s.name) + ".part"), outside);
+      l.make(dir_ / (std::string(s.name) + ".4242.7.part"), outside);
       const auto outsideBefore = Folder(outside);
       EXPECT_EQ(Save(s.name, kNew, s.mode), SaveResult::Saved) << where;
       EXPECT_EQ(Folder(), (std::map<std::string, std::string>{{s.name, kNew}})) << where;
@@ -194,12 +210,11 @@ TEST_F(FileSaveTest, WhatIsLeftBesideIsRemovedNeverWrittenThrough) {
     }
   }
   fs::remove_all(outside);
-  // A folder in the way cannot be taken away: the save fails and changes nothing.
+  // A folder of such a name is nobody's save: it stays, and is no hindrance.
   fs::create_directories(dir_ / "dodooby.part" / "inside");
   Put("dodooby", "old");
-  const auto before = Folder();
-  EXPECT_EQ(Save("dodooby", kNew), SaveResult::NotOpened);
-  EXPECT_EQ(Folder(), before);
+  EXPECT_EQ(Save("dodooby", kNew), SaveResult::Saved);
+  EXPECT_EQ(Folder(), (std::map<std::string, std::string>{{"dodooby", kNew}, {"dodooby.part", "(folder)"}}));
   EXPECT_TRUE(fs::exists(dir_ / "dodooby.part" / "inside"));
 }
 
@@ -298,6 +313,274 @@ TEST_F(FileSaveTest, ASaveWaitsWhileAnotherProgramHoldsTheFolderAndGivesUpAfterA
   }
   EXPECT_EQ(none.pauses, 0);
   pc::UseSaveCalls(nullptr);
+}
+
+// Two programs saving one file where no lock can be had (a file system
+// without locks): the test runs the second program's save between two
+// steps of the first, or forks a program that dies in the middle of its
+// save. Each save renames only the file it made.
+struct Interleaving {
+  enum Step { kOpen, kWrite, kFlush, kRename } at = kOpen;
+  std::function<void()> second;  // run once, at the first save's step `at`
+  bool ran = false;
+  int depth = 0;                 // 1 while the second save runs
+  std::string made[2];           // the file beside that each save made
+  int othersRenamed = 0;         // renames of a file the renaming save did not make
+  bool dieMidWrite = false;      // in a forked program: end it half way through its contents
+};
+Interleaving* interleaving = nullptr;
+
+void RunSecondAt(Interleaving::Step step) {
+  Interleaving& i = *interleaving;
+  if (i.depth != 0 || i.ran || i.at != step) return;
+  i.ran = true;
+  i.depth = 1;
+  i.second();
+  i.depth = 0;
+}
+
+int NoLocks(int, int) { return errno = ENOLCK, -1; }
+
+int InterleavedOpen(const char* path, int flags, mode_t mode) {
+  RunSecondAt(Interleaving::kOpen);
+  const int fd = pc::HostSaveCalls().open(path, flags, mode);
+  if (fd >= 0) interleaving->made[interleaving->depth] = path;
+  return fd;
+}
+
+ssize_t InterleavedWrite(int fd, const void* data, size_t size) {
+  Interleaving& i = *interleaving;
+  if (i.dieMidWrite) {
+    pc::HostSaveCalls().write(fd, data, size / 2);
+    _exit(0);
+  }
+  if (i.depth == 0 && !i.ran && i.at == Interleaving::kWrite && size > 1) {
+    // Half of the contents first, then the other program.
+    const ssize_t n = pc::HostSaveCalls().write(fd, data, size / 2);
+    RunSecondAt(Interleaving::kWrite);
+    return n;
+  }
+  return pc::HostSaveCalls().write(fd, data, size);
+}
+
+int InterleavedFsync(int fd) {
+  RunSecondAt(Interleaving::kFlush);
+  return pc::HostSaveCalls().fsync(fd);
+}
+
+int InterleavedRename(const char* from, const char* to, bool create) {
+  RunSecondAt(Interleaving::kRename);
+  if (interleaving->made[interleaving->depth] != from) ++interleaving->othersRenamed;
+  return pc::HostSaveCalls().rename(from, to, create);
+}
+
+class InterleavedSaves {
+ public:
+  explicit InterleavedSaves(Interleaving& i) {
+    interleaving = &i;
+    calls_ = pc::HostSaveCalls();
+    calls_.open = InterleavedOpen;
+    calls_.write = InterleavedWrite;
+    calls_.fsync = InterleavedFsync;
+    calls_.rename = InterleavedRename;
+    calls_.lock = NoLocks;
+    pc::UseSaveCalls(&calls_);
+  }
+  ~InterleavedSaves() {
+    pc::UseSaveCalls(nullptr);
+    interleaving = nullptr;
+  }
+
+ private:
+  pc::SaveCalls calls_;
+};
+
+const char* StepName(Interleaving::Step step) {
+  switch (step) {
+    case Interleaving::kOpen: return "open";
+    case Interleaving::kWrite: return "write";
+    case Interleaving::kFlush: return "flush";
+    case Interleaving::kRename: return "rename";
+  }
+  return "?";
+}
+
+// The last save wins, whole; neither save moves the other's file into place.
+TEST_F(FileSaveTest, WithoutALockTwoSavesInterleavedEachPlaceTheirOwnWholeFile) {
+  const std::string first(4896, 'a'), second(3000, 'b');
+  for (const auto at : {Interleaving::kOpen, Interleaving::kWrite, Interleaving::kFlush, Interleaving::kRename}) {
+    for (const bool old : {true, false}) {
+      SCOPED_TRACE(std::string("the second save at the first one's ") + StepName(at) + (old ? ", over a file" : ""));
+      fs::remove_all(dir_);
+      fs::create_directories(dir_);
+      if (old) Put("hahork!.zup", "old");
+      Interleaving i;
+      i.at = at;
+      SaveResult secondResult = SaveResult::NotOpened;
+      i.second = [&] { secondResult = Save("hahork!.zup", second); };
+      SaveResult firstResult;
+      {
+        const InterleavedSaves saves(i);
+        firstResult = Save("hahork!.zup", first);
+      }
+      EXPECT_TRUE(i.ran);
+      EXPECT_EQ(secondResult, SaveResult::Saved);
+      EXPECT_EQ(firstResult, SaveResult::Saved);
+      EXPECT_EQ(i.othersRenamed, 0);
+      const auto folder = Folder();
+      EXPECT_EQ(folder.size(), 1u) << "nothing beside";
+      EXPECT_TRUE(folder.count("hahork!.zup") && folder.at("hahork!.zup") == first) << "the last save's file, whole";
+    }
+  }
+}
+
+// A program that dies half way through writing its save (a crash, a kill)
+// while another saves: the other's file is the one in place, whole; what
+// the dead one left is removed by the next save that has the lock.
+TEST_F(FileSaveTest, ASaveThatDiesMidWriteLeavesTheOthersSaveInPlace) {
+  const std::string first(4896, 'a'), dying(4896, 'c'), later(100, 'd');
+  for (const auto at : {Interleaving::kOpen, Interleaving::kWrite, Interleaving::kFlush, Interleaving::kRename}) {
+    SCOPED_TRACE(std::string("dying at the first save's ") + StepName(at));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    Put("hahork!.zup", "old");
+    Interleaving i;
+    i.at = at;
+    i.second = [&] {
+      const pid_t child = fork();
+      if (child == 0) {
+        interleaving->dieMidWrite = true;
+        Save("hahork!.zup", dying);
+        _exit(1);  // not reached: it dies in its write
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "died in its write";
+    };
+    SaveResult result;
+    {
+      const InterleavedSaves saves(i);
+      result = Save("hahork!.zup", first);
+    }
+    EXPECT_EQ(result, SaveResult::Saved);
+    EXPECT_EQ(i.othersRenamed, 0);
+    auto folder = Folder();
+    EXPECT_TRUE(folder.count("hahork!.zup") && folder.at("hahork!.zup") == first) << "the living save's file, whole";
+    EXPECT_EQ(folder.size(), 2u) << "and the dead one's file beside it";
+    EXPECT_EQ(Save("hahork!.zup", later), SaveResult::Saved);
+    EXPECT_EQ(Folder(), (std::map<std::string, std::string>{{"hahork!.zup", later}}));
+  }
+}
+
+// A set of files saved as one: the k-th call of a step fails, as a full or
+// failing disk makes it fail; links can be refused, as a file system
+// without hard links refuses them. Every call is logged, so that the folder's
+// flush after the renames can be seen.
+struct SetFailure {
+  enum Step { kNone, kOpen, kWrite, kFlush, kRename } step = kNone;
+  int call = 0;           // the failing call of that step, from 1
+  bool noLinks = false;   // every link refused
+  int calls[5] = {};
+  std::vector<std::string> log;
+};
+SetFailure* setFailure = nullptr;
+
+bool FailsNow(SetFailure::Step step) {
+  return ++setFailure->calls[step] == setFailure->call && setFailure->step == step;
+}
+
+int SetOpen(const char* path, int flags, mode_t mode) {
+  if (FailsNow(SetFailure::kOpen)) return errno = ENOSPC, -1;
+  return pc::HostSaveCalls().open(path, flags, mode);
+}
+ssize_t SetWrite(int fd, const void* data, size_t size) {
+  if (FailsNow(SetFailure::kWrite)) return errno = ENOSPC, -1;
+  return pc::HostSaveCalls().write(fd, data, size);
+}
+int SetFsync(int fd) {
+  struct stat st;
+  setFailure->log.push_back(fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) ? "flush folder" : "flush file");
+  if (FailsNow(SetFailure::kFlush)) return errno = EIO, -1;
+  return pc::HostSaveCalls().fsync(fd);
+}
+int SetRename(const char* from, const char* to, bool create) {
+  setFailure->log.push_back("rename");
+  if (FailsNow(SetFailure::kRename)) return errno = EIO, -1;
+  return pc::HostSaveCalls().rename(from, to, create);
+}
+int SetLink(const char* from, const char* to) {
+  if (setFailure->noLinks) return errno = EPERM, -1;
+  return pc::HostSaveCalls().link(from, to);
+}
+
+TEST_F(FileSaveTest, ASetOfFilesTakesItsPlacesAllTogetherOrNotAtAll) {
+  const std::string a(5000, 'A'), b(10, 'B'), c(70000, 'C');
+  const std::vector<pc::FileToSave> files = {{(dir_ / "a.pud").string(), a.data(), a.size()},
+                                             {(dir_ / "b.pud").string(), b.data(), b.size()},
+                                             {(dir_ / "c.pud").string(), c.data(), c.size()}};
+  struct Case {
+    SetFailure::Step step;
+    int call;
+    bool noLinks;
+    SaveResult result;
+    size_t failed;
+  };
+  // Three files beside are made, written and flushed; then the old a is kept
+  // aside (a copy is made, written and flushed where links are refused; the
+  // last file, c, needs none) and each file is renamed into place.
+  const Case cases[] = {
+      {SetFailure::kNone, 0, false, SaveResult::Saved, 0},
+      {SetFailure::kNone, 0, true, SaveResult::Saved, 0},
+      {SetFailure::kOpen, 1, false, SaveResult::NotOpened, 0},
+      {SetFailure::kOpen, 3, false, SaveResult::NotOpened, 2},
+      {SetFailure::kWrite, 2, false, SaveResult::NotWritten, 1},
+      {SetFailure::kFlush, 3, false, SaveResult::NotWritten, 2},
+      {SetFailure::kRename, 1, false, SaveResult::NotPlaced, 0},
+      {SetFailure::kRename, 2, false, SaveResult::NotPlaced, 1},
+      {SetFailure::kRename, 3, false, SaveResult::NotPlaced, 2},
+      {SetFailure::kRename, 3, true, SaveResult::NotPlaced, 2},
+      {SetFailure::kOpen, 4, true, SaveResult::NotWritten, 0},   // the copy of the old a
+      {SetFailure::kFlush, 4, true, SaveResult::NotWritten, 0},  // its flush
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(int(k.step)) + " #" + std::to_string(k.call) + (k.noLinks ? ", no hard links" : ""));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    Put("a.pud", "old a");
+    Put("c.pud", "old c");
+    ASSERT_EQ(chmod((dir_ / "a.pud").c_str(), 0640), 0);
+    const auto before = Summary();
+    SetFailure failure;
+    failure.step = k.step;
+    failure.call = k.call;
+    failure.noLinks = k.noLinks;
+    setFailure = &failure;
+    pc::SaveCalls calls = pc::HostSaveCalls();
+    calls.open = SetOpen;
+    calls.write = SetWrite;
+    calls.fsync = SetFsync;
+    calls.rename = SetRename;
+    calls.link = SetLink;
+    pc::UseSaveCalls(&calls);
+    size_t failed = 99;
+    const SaveResult result = pc::SaveWholeFiles(files, SaveMode::Replace, &failed);
+    pc::UseSaveCalls(nullptr);
+    setFailure = nullptr;
+    EXPECT_EQ(result, k.result);
+    struct stat st;
+    ASSERT_EQ(stat((dir_ / "a.pud").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u) << "a keeps its permissions";
+    if (k.result != SaveResult::Saved) {
+      EXPECT_EQ(failed, k.failed);
+      EXPECT_EQ(Summary(), before) << "the old files, and nothing beside them";
+      continue;
+    }
+    EXPECT_EQ(Summary(), (std::map<std::string, std::string>{{"a.pud", "5000 x A"}, {"b.pud", b}, {"c.pud", "70000 x C"}}));
+    const auto lastRename = std::find(failure.log.rbegin(), failure.log.rend(), "rename");
+    ASSERT_NE(lastRename, failure.log.rend());
+    EXPECT_NE(std::find(failure.log.rbegin(), lastRename, "flush folder"), lastRename)
+        << "the folder is flushed after the last rename";
+  }
 }
 
 }  // namespace
