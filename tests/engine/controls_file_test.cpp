@@ -16,6 +16,16 @@ using device_test::MachineInTempDir;
 
 class ControlsFileTest : public MachineInTempDir {};
 
+// The files a save of the controls file left beside it ("dodooby.*.part").
+int FilesBeside() {
+  int n = 0;
+  for (const auto& e : std::filesystem::directory_iterator(".")) {
+    const std::string name = e.path().filename().string();
+    n += name.rfind("dodooby.", 0) == 0 && e.path().extension() == ".part";
+  }
+  return n;
+}
+
 TEST_F(ControlsFileTest, MissingFileIsCreatedWithTheDefaultLineAndRead) {
   ControlsRecord = {};
   EXPECT_EQ(ReadControlsFile(), 1);
@@ -185,7 +195,7 @@ TEST_F(ControlsFileTest, AFileThatCannotBeWrittenStaysAsItWas) {
   }
   struct stat st;
   EXPECT_NE(stat("dodooby", &st), 0) << "no file made";
-  EXPECT_NE(stat("dodooby.part", &st), 0) << "nothing left beside";
+  EXPECT_EQ(FilesBeside(), 0) << "nothing left beside";
 }
 
 // A folder, a fifo or a link to a fifo of that name can be neither read as
@@ -223,7 +233,7 @@ TEST_F(ControlsFileTest, UnreadableAndUncreatableFileLeavesTheDefaultsInTheRecor
     struct stat st;
     ASSERT_EQ(stat("dodooby", &st), 0) << c.what;
     EXPECT_TRUE(c.kept(st)) << c.what;
-    EXPECT_NE(lstat("dodooby.part", &st), 0) << c.what << ": nothing left beside";
+    EXPECT_EQ(FilesBeside(), 0) << c.what << ": nothing left beside";
   }
   alarm(0);
 }

@@ -472,55 +472,16 @@ TEST_F(FileSaveTest, ASaveThatDiesMidWriteLeavesTheOthersSaveInPlace) {
   }
 }
 
-// A set of files saved as one: the k-th call of a step fails, as a full or
-// failing disk makes it fail; links can be refused, as a file system
-// without hard links refuses them. Every call is logged, so that the folder's
-// flush after the renames can be seen.
-struct SetFailure {
-  enum Step { kNone, kOpen, kWrite, kFlush, kRename } step = kNone;
-  int call = 0;           // the failing call of that step, from 1
-  bool noLinks = false;   // every link refused
-  int calls[5] = {};
-  std::vector<std::string> log;
-};
-SetFailure* setFailure = nullptr;
-
-bool FailsNow(SetFailure::Step step) {
-  return ++setFailure->calls[step] == setFailure->call && setFailure->step == step;
-}
-
-int SetOpen(const char* path, int flags, mode_t mode) {
-  if (FailsNow(SetFailure::kOpen)) return errno = ENOSPC, -1;
-  return pc::HostSaveCalls().open(path, flags, mode);
-}
-ssize_t SetWrite(int fd, const void* data, size_t size) {
-  if (FailsNow(SetFailure::kWrite)) return errno = ENOSPC, -1;
-  return pc::HostSaveCalls().write(fd, data, size);
-}
-int SetFsync(int fd) {
-  struct stat st;
-  setFailure->log.push_back(fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) ? "flush folder" : "flush file");
-  if (FailsNow(SetFailure::kFlush)) return errno = EIO, -1;
-  return pc::HostSaveCalls().fsync(fd);
-}
-int SetRename(const char* from, const char* to, bool create) {
-  setFailure->log.push_back("rename");
-  if (FailsNow(SetFailure::kRename)) return errno = EIO, -1;
-  return pc::HostSaveCalls().rename(from, to, create);
-}
-int SetLink(const char* from, const char* to) {
-  if (setFailure->noLinks) return errno = EPERM, -1;
-  return pc::HostSaveCalls().link(from, to);
-}
-
+// A set of files saved as one, with a step failing at one of its calls, or
+// with the hard links of a file system without them.
 TEST_F(FileSaveTest, ASetOfFilesTakesItsPlacesAllTogetherOrNotAtAll) {
   const std::string a(5000, 'A'), b(10, 'B'), c(70000, 'C');
   const std::vector<pc::FileToSave> files = {{(dir_ / "a.pud").string(), a.data(), a.size()},
                                              {(dir_ / "b.pud").string(), b.data(), b.size()},
                                              {(dir_ / "c.pud").string(), c.data(), c.size()}};
   struct Case {
-    SetFailure::Step step;
-    int call;
+    SaveStep step;
+    int call;  // 0: none fails
     bool noLinks;
     SaveResult result;
     size_t failed;
@@ -529,43 +490,36 @@ TEST_F(FileSaveTest, ASetOfFilesTakesItsPlacesAllTogetherOrNotAtAll) {
   // aside (a copy is made, written and flushed where links are refused; the
   // last file, c, needs none) and each file is renamed into place.
   const Case cases[] = {
-      {SetFailure::kNone, 0, false, SaveResult::Saved, 0},
-      {SetFailure::kNone, 0, true, SaveResult::Saved, 0},
-      {SetFailure::kOpen, 1, false, SaveResult::NotOpened, 0},
-      {SetFailure::kOpen, 3, false, SaveResult::NotOpened, 2},
-      {SetFailure::kWrite, 2, false, SaveResult::NotWritten, 1},
-      {SetFailure::kFlush, 3, false, SaveResult::NotWritten, 2},
-      {SetFailure::kRename, 1, false, SaveResult::NotPlaced, 0},
-      {SetFailure::kRename, 2, false, SaveResult::NotPlaced, 1},
-      {SetFailure::kRename, 3, false, SaveResult::NotPlaced, 2},
-      {SetFailure::kRename, 3, true, SaveResult::NotPlaced, 2},
-      {SetFailure::kOpen, 4, true, SaveResult::NotWritten, 0},   // the copy of the old a
-      {SetFailure::kFlush, 4, true, SaveResult::NotWritten, 0},  // its flush
+      {SaveStep::Open, 0, false, SaveResult::Saved, 0},
+      {SaveStep::Open, 0, true, SaveResult::Saved, 0},
+      {SaveStep::Open, 1, false, SaveResult::NotOpened, 0},
+      {SaveStep::Open, 3, false, SaveResult::NotOpened, 2},
+      {SaveStep::Byte, 2, false, SaveResult::NotWritten, 1},
+      {SaveStep::Flush, 3, false, SaveResult::NotWritten, 2},
+      {SaveStep::Rename, 1, false, SaveResult::NotPlaced, 0},
+      {SaveStep::Rename, 2, false, SaveResult::NotPlaced, 1},
+      {SaveStep::Rename, 3, false, SaveResult::NotPlaced, 2},
+      {SaveStep::Rename, 3, true, SaveResult::NotPlaced, 2},
+      {SaveStep::Open, 4, true, SaveResult::NotWritten, 0},   // the copy of the old a
+      {SaveStep::Flush, 4, true, SaveResult::NotWritten, 0},  // its flush
   };
   for (const Case& k : cases) {
-    SCOPED_TRACE(std::to_string(int(k.step)) + " #" + std::to_string(k.call) + (k.noLinks ? ", no hard links" : ""));
+    SCOPED_TRACE(std::string(fixtures::SaveStepName(k.step)) + " #" + std::to_string(k.call) +
+                 (k.noLinks ? ", no hard links" : ""));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     Put("a.pud", "old a");
     Put("c.pud", "old c");
     ASSERT_EQ(chmod((dir_ / "a.pud").c_str(), 0640), 0);
     const auto before = Summary();
-    SetFailure failure;
-    failure.step = k.step;
-    failure.call = k.call;
-    failure.noLinks = k.noLinks;
-    setFailure = &failure;
-    pc::SaveCalls calls = pc::HostSaveCalls();
-    calls.open = SetOpen;
-    calls.write = SetWrite;
-    calls.fsync = SetFsync;
-    calls.rename = SetRename;
-    calls.link = SetLink;
-    pc::UseSaveCalls(&calls);
     size_t failed = 99;
-    const SaveResult result = pc::SaveWholeFiles(files, SaveMode::Replace, &failed);
-    pc::UseSaveCalls(nullptr);
-    setFailure = nullptr;
+    SaveResult result;
+    bool flushed = false;
+    {
+      const fixtures::FailingCall failing(k.step, k.call, k.noLinks);
+      result = pc::SaveWholeFiles(files, SaveMode::Replace, &failed);
+      flushed = failing.FolderFlushedAfterTheLastRename();
+    }
     EXPECT_EQ(result, k.result);
     struct stat st;
     ASSERT_EQ(stat((dir_ / "a.pud").c_str(), &st), 0);
@@ -576,10 +530,7 @@ TEST_F(FileSaveTest, ASetOfFilesTakesItsPlacesAllTogetherOrNotAtAll) {
       continue;
     }
     EXPECT_EQ(Summary(), (std::map<std::string, std::string>{{"a.pud", "5000 x A"}, {"b.pud", b}, {"c.pud", "70000 x C"}}));
-    const auto lastRename = std::find(failure.log.rbegin(), failure.log.rend(), "rename");
-    ASSERT_NE(lastRename, failure.log.rend());
-    EXPECT_NE(std::find(failure.log.rbegin(), lastRename, "flush folder"), lastRename)
-        << "the folder is flushed after the last rename";
+    EXPECT_TRUE(flushed) << "the folder is flushed after the last rename";
   }
 }
 

@@ -518,7 +518,9 @@ TEST_F(KdzProgramTest, AKillAtAnyStepOfASaveLeavesTheRecordsFileOldOrNew) {
   // Every run starts on the same folder (a kill may leave a file beside).
   const auto startAfresh = [&] {
     fs::remove(records);
-    fs::remove(dir_ / "hahork!.zup.part");
+    for (const auto& e : fs::directory_iterator(dir_)) {
+      if (e.path().extension() == ".part") fs::remove(e.path());
+    }
   };
   const auto runThrough = [&] {
     startAfresh();
