@@ -256,6 +256,7 @@ int LauncherMain(const ChildCommand& child) {
       RunLauncher(LauncherFolder() + "/" + child.program, child.guardWord, fd, nullptr, child.missingText, loadSoundFont);
   pc::StopMachine();
   close(fd);
+  pc::ReleaseSoundCapture();
   // The capture's last header and close happen in the kit's shut-down,
   // after the child: a failure there counts too.
   return pc::SoundCaptureFailed() ? pc::kOutputFailedExit : status;

@@ -1,5 +1,9 @@
 #include "platform/audio_sink.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -94,10 +98,55 @@ class WavCaptureSink final : public AudioSink {
 
 }  // namespace
 
-std::unique_ptr<AudioSink> OpenWavCaptureSink(const std::string& path, int rate) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return nullptr;
+namespace {
+
+// The capture file, opened for writing without waiting on it. It must take
+// a seek: the WAV header's sizes are written over its first bytes at the
+// end, which a pipe or a fifo cannot take. -1 with the reason in `why`.
+int OpenCaptureFile(const std::string& path, const char** why) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) {
+    *why = std::strerror(errno);
+    return -1;
+  }
+  if (::lseek(fd, 0, SEEK_SET) != 0) {
+    *why = "a pipe or fifo cannot take a WAV file, whose sizes are written at its head last";
+    ::close(fd);
+    return -1;
+  }
+  // Writes to a file or a device such as /dev/null never wait anyway; the
+  // flag is dropped so that every write is whole.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+// The capture named by KDZ_AUDIO_WAV, opened once by its check and taken by
+// the sink that writes it.
+struct CheckedCapture {
+  int fd = -1;
+  std::string path;
+  bool made = false;  // the check made the file
+};
+CheckedCapture g_checkedCapture;
+
+std::unique_ptr<AudioSink> WavCaptureSinkOn(int fd, const std::string& path, int rate) {
+  FILE* file = ::fdopen(fd, "wb");
+  if (file == nullptr) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return nullptr;
+  }
   return std::make_unique<WavCaptureSink>(file, path, rate);
+}
+
+}  // namespace
+
+std::unique_ptr<AudioSink> OpenWavCaptureSink(const std::string& path, int rate) {
+  const char* why = nullptr;
+  const int fd = OpenCaptureFile(path, &why);
+  if (fd < 0) return nullptr;
+  return WavCaptureSinkOn(fd, path, rate);
 }
 
 namespace {
@@ -118,10 +167,26 @@ void SetSoundFollowsGameWindow(bool follows) { g_soundFollowsGameWindow = follow
 
 bool CheckSoundCapture() {
   const char* capture = EnvironmentValue("KDZ_AUDIO_WAV");
+  if (capture == nullptr || g_checkedCapture.fd >= 0) return true;
+  struct stat before;
+  const bool existed = ::lstat(capture, &before) == 0;
   const char* why = nullptr;
-  if (capture == nullptr || CanOpenForWriting(capture, &why)) return true;
-  std::fprintf(stderr, "Cannot write the sound capture %s (KDZ_AUDIO_WAV): %s\n", capture, why);
-  return false;
+  const int fd = OpenCaptureFile(capture, &why);
+  if (fd < 0) {
+    std::fprintf(stderr, "Cannot write the sound capture %s (KDZ_AUDIO_WAV): %s\n", capture, why);
+    return false;
+  }
+  g_checkedCapture.fd = fd;
+  g_checkedCapture.path = capture;
+  g_checkedCapture.made = !existed;
+  return true;
+}
+
+void ReleaseSoundCapture() {
+  if (g_checkedCapture.fd < 0) return;
+  ::close(g_checkedCapture.fd);
+  g_checkedCapture.fd = -1;
+  if (g_checkedCapture.made) ::unlink(g_checkedCapture.path.c_str());
 }
 
 bool SoundCaptureFailed() { return g_captureFailed.load(); }
@@ -133,7 +198,17 @@ bool AudioSinkWanted() { return Capturing() || SoundDeviceWanted(); }
 std::unique_ptr<AudioSink> OpenAudioSink() {
   if (Capturing()) {
     const char* capture = EnvironmentValue("KDZ_AUDIO_WAV");
-    auto sink = OpenWavCaptureSink(capture);
+    if (g_checkedCapture.fd >= 0 && g_checkedCapture.path == capture) {
+      // The descriptor the check opened: the file is not looked up again.
+      const int fd = g_checkedCapture.fd;
+      g_checkedCapture.fd = -1;
+      auto sink = WavCaptureSinkOn(fd, capture, kAudioSinkRate);
+      if (!sink) CaptureFailed(capture, errno);
+      return sink;
+    }
+    const char* why = nullptr;
+    const int fd = OpenCaptureFile(capture, &why);
+    auto sink = fd >= 0 ? WavCaptureSinkOn(fd, capture, kAudioSinkRate) : nullptr;
     if (!sink) CaptureFailed(capture, errno);
     return sink;
   }

@@ -57,10 +57,15 @@ bool AudioSinkWanted();
 void SetSoundFollowsGameWindow(bool follows);
 
 // For a launcher, before its child runs: true when KDZ_AUDIO_WAV is not set
-// or names a file that can be opened for writing; otherwise one line on
-// standard error says why, and false (the launcher ends with
-// kBadEnvironmentExit).
+// or names a file that can be opened for writing and takes a seek (the
+// header's sizes are written last: a fifo or pipe cannot take them),
+// opened without waiting on it; otherwise one line on standard error says
+// why, and false (the launcher ends with kBadEnvironmentExit). The file is
+// opened here, once: the sound kit's capture writes through that opening.
 bool CheckSoundCapture();
+// After the run: a capture the check made that no sound ever reached is
+// taken away again.
+void ReleaseSoundCapture();
 // Whether a sound capture of this process failed to be written or made
 // while it ran (the launcher then ends with kOutputFailedExit).
 bool SoundCaptureFailed();

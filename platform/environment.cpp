@@ -74,19 +74,4 @@ void CheckEnvironment() {
   EnvironmentScale();
 }
 
-bool CanOpenForWriting(const char* path, const char** why) {
-  // Non-blocking: a fifo without a reader is refused rather than waited on.
-  int fd = open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0 && errno == ENOENT) {
-    fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd >= 0) unlink(path);  // made only to see that it can be
-  }
-  if (fd < 0) {
-    *why = std::strerror(errno);
-    return false;
-  }
-  close(fd);
-  return true;
-}
-
 }  // namespace pc

@@ -40,9 +40,4 @@ const char* EnvironmentChoice(const char* name);
 // bad value ends the program.
 bool EnvironmentFlag(const char* name, bool unset);
 
-// Whether `path` could be opened for writing now (a file, a device or a
-// fifo with a reader; never a folder), without waiting on it and without
-// leaving a file that was not there. False with the reason in `why`.
-bool CanOpenForWriting(const char* path, const char** why);
-
 }  // namespace pc

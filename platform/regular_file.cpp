@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace pc {
@@ -38,6 +39,44 @@ FILE* OpenRegularStream(const char* path, struct stat* info) {
     errno = error;
   }
   return stream;
+}
+
+ReadResult ReadRegularFile(const char* path, uint64_t bound, std::vector<uint8_t>& out, uint64_t* size) {
+  out.clear();
+  struct stat info;
+  const int fd = OpenRegularFile(path, &info);
+  if (fd < 0) return errno == EINVAL ? ReadResult::NotRegular : ReadResult::NotOpened;
+  const uint64_t seen = uint64_t(info.st_size);
+  if (size != nullptr) *size = seen;
+  if (seen > bound) {
+    ::close(fd);
+    return ReadResult::TooLarge;
+  }
+  out.reserve(size_t(seen));
+  uint8_t buffer[65536];
+  for (;;) {
+    // One byte past the bound tells a file that grew while it was read.
+    const size_t room = size_t(std::min<uint64_t>(sizeof buffer, bound + 1 - out.size()));
+    const ssize_t n = ::read(fd, buffer, room);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      out.clear();
+      errno = error;
+      return ReadResult::NotOpened;
+    }
+    if (n == 0) break;
+    out.insert(out.end(), buffer, buffer + n);
+    if (out.size() > bound) {
+      ::close(fd);
+      out.clear();
+      if (size != nullptr) *size = std::max(seen, bound + 1);
+      return ReadResult::TooLarge;
+    }
+  }
+  ::close(fd);
+  return ReadResult::Whole;
 }
 
 }  // namespace pc

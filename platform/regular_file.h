@@ -1,10 +1,14 @@
 // Files read from outside are read only when they are regular files: a fifo
 // would hold the program in open() or read() for ever, a device can be
 // endless, and a folder reads as an error only after it has been opened.
+// What a user names is read within a bound: a file larger than anything
+// the reader could use is refused before it is read.
 #pragma once
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 namespace pc {
 
@@ -14,5 +18,19 @@ namespace pc {
 int OpenRegularFile(const char* path, struct stat* info = nullptr);
 // The same as a stream, as fopen(path, "rb") would give it.
 FILE* OpenRegularStream(const char* path, struct stat* info = nullptr);
+
+enum class ReadResult {
+  Whole,
+  NotOpened,   // missing or unreadable (errno says why)
+  NotRegular,  // a fifo, folder, device or socket
+  TooLarge,    // larger than the bound
+};
+
+// Reads the regular file `path` whole into `out` when it holds at most
+// `bound` bytes. Its size is looked at before anything is read, and no more
+// than bound + 1 bytes are ever read, should it grow meanwhile. `size`, when
+// given, receives the size seen (for TooLarge: more than the bound). `out`
+// is left empty unless the file was read whole.
+ReadResult ReadRegularFile(const char* path, uint64_t bound, std::vector<uint8_t>& out, uint64_t* size = nullptr);
 
 }  // namespace pc

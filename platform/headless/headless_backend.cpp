@@ -61,30 +61,28 @@ FILE* OpenFrameFile(const std::string& path, std::string* why) {
   return file;
 }
 
-// The whole script file. Only a regular file is read, and opening it never
-// waits (a fifo is refused, not read).
+// The whole script file. Only a regular file is read, opening it never
+// waits (a fifo is refused, not read), and one larger than a script may be
+// is refused before it is read.
 bool ReadScriptFile(const std::string& path, std::string* text, std::string* why) {
-  const int fd = OpenRegularFile(path.c_str());
-  if (fd < 0) {
-    *why = errno == EINVAL ? "not a regular file" : std::strerror(errno);
-    return false;
-  }
-  bool ok = true;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n > 0) {
-      text->append(buffer, size_t(n));
-    } else if (n == 0) {
-      break;
-    } else if (errno != EINTR) {
+  std::vector<uint8_t> bytes;
+  uint64_t size = 0;
+  switch (ReadRegularFile(path.c_str(), headless::kScriptBytesMost, bytes, &size)) {
+    case ReadResult::Whole:
+      text->assign(bytes.begin(), bytes.end());
+      return true;
+    case ReadResult::NotOpened:
       *why = std::strerror(errno);
-      ok = false;
+      return false;
+    case ReadResult::NotRegular:
+      *why = "not a regular file";
+      return false;
+    case ReadResult::TooLarge:
       break;
-    }
   }
-  close(fd);
-  return ok;
+  *why = std::to_string(size) + " bytes, larger than the " + std::to_string(headless::kScriptBytesMost) +
+         " bytes a script may hold";
+  return false;
 }
 
 // A write of the frame file that failed: the rest of the run would go
@@ -92,6 +90,15 @@ bool ReadScriptFile(const std::string& path, std::string* text, std::string* why
 // exit() may be on its way already, so that end is immediate.
 [[noreturn]] void FrameFileFailed(const std::string& path, int error, bool tearingDown) {
   dprintf(STDERR_FILENO, "kdz: cannot write %s (KDZ_FRAMES): %s\n", path.c_str(), std::strerror(error));
+  if (tearingDown) std::_Exit(kOutputFailedExit);
+  std::exit(kOutputFailedExit);
+}
+
+// A script's screenshot that could not be saved (a missing folder, a full
+// disk, a name that is no regular file): the run would go on without what
+// it was asked to show, so it ends as a failed frame file ends it.
+[[noreturn]] void ShotFailed(const std::string& path, bool tearingDown) {
+  dprintf(STDERR_FILENO, "kdz: cannot write %s (a shot of KDZ_SCRIPT)\n", path.c_str());
   if (tearingDown) std::_Exit(kOutputFailedExit);
   std::exit(kOutputFailedExit);
 }
@@ -170,7 +177,10 @@ class HeadlessBackend final : public Backend {
           break;
         case Event::kFire: sink.StickButton(e.a, e.b != 0); break;
         case Event::kShot:
-          if (!Shot(e.path.c_str(), detail::LastShownPicture())) std::fprintf(stderr, "kdz: cannot write %s\n", e.path.c_str());
+          if (!Shot(e.path.c_str(), detail::LastShownPicture())) {
+            closed_ = true;  // the script's events after the end find nobody either
+            ShotFailed(e.path, false);
+          }
           break;
         case Event::kClose:
           // Like closing the window: the program ends here, the machine is
@@ -199,7 +209,8 @@ class HeadlessBackend final : public Backend {
     while (!events_.empty()) {
       const Event e = events_.top();
       events_.pop();
-      if (e.kind == Event::kShot && !Shot(e.path.c_str(), picture)) std::fprintf(stderr, "kdz: cannot write %s\n", e.path.c_str());
+      // The program has ended: exit() may be on its way already.
+      if (e.kind == Event::kShot && !Shot(e.path.c_str(), picture)) ShotFailed(e.path, true);
       const bool keyPress = e.kind == Event::kByte && e.a < 0x80 && e.a != 0xE0;
       if (keyPress || (e.kind == Event::kButtons && e.a != 0) || e.kind == Event::kClose) break;
     }

@@ -42,6 +42,9 @@ namespace pc::headless {
 
 // Exit code of a program whose KDZ_SCRIPT cannot be read or parsed.
 inline constexpr int kBadScriptExit = 2;
+// The largest script read: far beyond any played session (a soak run of
+// 50,000 frames takes under a megabyte), and refused before it is read.
+inline constexpr uint64_t kScriptBytesMost = uint64_t{16} << 20;
 
 // A run on a KDZ_SCRIPT that goes on this long in machine time after the
 // script's last event, without ending by itself, waits for input that can

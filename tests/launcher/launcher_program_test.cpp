@@ -242,6 +242,18 @@ TEST_F(LauncherProgramTest, ASoundCaptureThatCannotBeWrittenEndsTheRun) {
     EXPECT_EQ(Spawn(dir_ / "gunks", {}), pc::kBadEnvironmentExit) << wav;
   }
   EXPECT_FALSE(fs::exists(dir_ / "no-such-folder"));
+  // A fifo, with a reader or without, cannot take the sizes the WAV header
+  // gets last: refused at once, never waited on.
+  const fs::path fifo = dir_ / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  setenv("KDZ_AUDIO_WAV", fifo.c_str(), 1);
+  EXPECT_EQ(Spawn(dir_ / "gunks", {}), pc::kBadEnvironmentExit) << "no reader";
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(Spawn(dir_ / "gunks", {}), pc::kBadEnvironmentExit) << "a reader";
+  char byte;
+  EXPECT_LE(read(reader, &byte, 1), 0) << "nothing was written to it";
+  close(reader);
   // Opening /dev/full succeeds; every write to it fails.
   setenv("KDZ_AUDIO_WAV", "/dev/full", 1);
   setenv("KIT_CHILD_MODE", "play", 1);

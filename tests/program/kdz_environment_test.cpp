@@ -170,6 +170,49 @@ TEST_F(KdzEnvironmentTest, AScriptThatIsNotARegularFileEndsTheRunWithTwo) {
   EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
+// A script larger than any a run could play is refused before it is read:
+// at once, whatever its size (sparse files of 17 MB and 2 GB take no room).
+TEST_F(KdzEnvironmentTest, AScriptLargerThanItsBoundIsRefusedBeforeItIsRead) {
+  for (const off_t size : {off_t(pc::headless::kScriptBytesMost) + 1, off_t(2) << 30}) {
+    const fs::path script = dir_ / "huge.txt";
+    fs::remove(script);
+    { std::ofstream(script) << "1000 close 7\n"; }
+    ASSERT_EQ(truncate(script.c_str(), size), 0);
+    const Outcome run = Run({"KDZ_BACKEND=headless", "KDZ_SCRIPT=" + script.string()});
+    EXPECT_EQ(run.code, pc::headless::kBadScriptExit) << size;
+    EXPECT_EQ(Lines(run.err), 1u) << run.err;
+    EXPECT_NE(run.err.find(std::to_string(size) + " bytes, larger than the 16777216 bytes a script may hold"),
+              std::string::npos)
+        << run.err;
+  }
+}
+
+// A screenshot that cannot be saved ends the run as a frame file that
+// cannot be written ends it: with one line naming it and the output
+// failure code, never as a run that did what it was asked. Without the
+// archives the program ends at once on its fatal-error screen, which the
+// shots then take; with them, the shot comes while it runs.
+TEST_F(KdzEnvironmentTest, AShotThatCannotBeWrittenEndsTheRunWithTheOutputFailureCode) {
+  ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0644), 0);
+  for (const bool archives : {false, true}) {
+    if (archives) {
+      for (const auto& e : fs::directory_iterator(fs::path(KDZ_BINARY_DIR) / "game")) {
+        if (e.path().extension() == ".pud") fs::copy_file(e.path(), dir_ / e.path().filename());
+      }
+    }
+    for (const fs::path& shot : {dir_ / "no-such-folder" / "shot.png", dir_ / "fifo", fs::path("/dev/full")}) {
+      SCOPED_TRACE(shot.string() + (archives ? ", while the game runs" : ", after its end"));
+      WriteScript("100 shot " + shot.string() + "\n1000 close 7\n");
+      const Outcome run = Run({"KDZ_BACKEND=headless", "KDZ_CLOCK=virtual", Script()});
+      EXPECT_EQ(run.code, pc::kOutputFailedExit);
+      EXPECT_NE(run.err.find("kdz: cannot write " + shot.string()), std::string::npos) << run.err;
+      EXPECT_EQ(Lines(run.err), archives ? 1u : 2u) << run.err << "(the fatal error's line, then this one)";
+    }
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "no-such-folder"));
+  EXPECT_TRUE(fs::is_fifo(dir_ / "fifo"));
+}
+
 TEST_F(KdzEnvironmentTest, AScriptValueOutsideItsRangeEndsTheRunWithTwo) {
   for (const char* line : {"5 mouse 320 0", "5 mouse -1 0", "5 mouse 0 200", "5 mouse 0 -1", "5 stick 0 1.5 0",
                            "5 stick 1 0 -1.5", "5 stick 0 nan 0", "5 press 0xe080"}) {
