@@ -6,7 +6,7 @@
 
 #include "fuzz/fuzz_target.h"
 #include "platform/sound_font_keys.h"
-#include "tools/byte_order.h"
+#include "tools/bounded_input.h"
 #include "tools/sound/sound_font_cut.h"
 
 namespace fuzz {
@@ -26,7 +26,8 @@ void SetUp() {}
 void WriteSeeds(SeedWriter& seeds) {
   // Small cuts of the built music font, where the host had a font to cut.
   kdzdata::Bytes music;
-  if (!kdzdata::ReadWholeFile(GameFolder() + "/../kdz_music.sf2", music)) return;
+  std::string unread;
+  if (!kdzdata::ReadInputFile(GameFolder() + "/../kdz_music.sf2", kdzdata::InputKind::SoundFont, music, unread)) return;
   const std::map<kdzsound::PresetKey, kdzsound::KeySpan> cuts[] = {
       {{{128, 0}, {36, 36}}}, {{{0, 33}, {60, 61}}, {{128, 0}, {38, 38}}}, {{{0, 0}, {60, 60}}}};
   int n = 0;

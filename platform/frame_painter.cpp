@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/dac_colour.h"
+
 namespace pc {
 namespace {
 
 constexpr uint32_t kBlack = 0xFF000000u;
-
-uint8_t Scale6(uint8_t v) { return uint8_t((v & 63) << 2 | (v & 63) >> 4); }
 
 uint32_t* Row(uint32_t* buffer, int pitch, int y) {
   return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(buffer) + size_t(y) * size_t(pitch));
@@ -86,7 +86,8 @@ bool FramePainter::Paint(const Picture& picture, uint32_t* buffer, int pitch, in
   if (newPalette) {
     for (int i = 0; i < 256; ++i) {
       const uint8_t* c = picture.dac + i * 3;
-      lut_[i] = kBlack | uint32_t(Scale6(c[0])) << 16 | uint32_t(Scale6(c[1])) << 8 | Scale6(c[2]);
+      lut_[i] = kBlack | uint32_t(DacComponentTo8(c[0])) << 16 | uint32_t(DacComponentTo8(c[1])) << 8 |
+                DacComponentTo8(c[2]);
     }
     std::memcpy(keptDac_, picture.dac, sizeof keptDac_);
   }

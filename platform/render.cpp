@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/dac_colour.h"
+
 namespace pc {
 namespace {
 
@@ -10,8 +12,6 @@ const uint8_t kText[16][3] = {
     {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
     {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
     {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
-
-uint8_t Scale6(uint8_t v) { return uint8_t((v & 63) << 2 | (v & 63) >> 4); }
 
 }  // namespace
 
@@ -24,7 +24,7 @@ void RenderPicture(const Picture& p, RgbImage& out) {
     out.rgb.resize(320 * 200 * 3);
     uint8_t lut[256][3];
     for (int i = 0; i < 256; ++i) {
-      for (int c = 0; c < 3; ++c) lut[i][c] = Scale6(p.dac[i * 3 + c]);
+      for (int c = 0; c < 3; ++c) lut[i][c] = DacComponentTo8(p.dac[i * 3 + c]);
     }
     for (int i = 0; i < 320 * 200; ++i) {
       const uint8_t* c = lut[p.pixels[i]];

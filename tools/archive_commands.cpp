@@ -1,19 +1,15 @@
 #include "tools/archive_commands.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <sstream>
 
 #include "data/text_shift.h"
 #include "platform/file_save.h"
+#include "platform/folder.h"
 #include "tools/bounded_input.h"
 #include "tools/byte_order.h"
 #include "tools/data_set_rules.h"
@@ -23,8 +19,6 @@
 #include "tools/screen_source.h"
 #include "tools/shifted_text.h"
 #include "tools/sound_files.h"
-
-namespace fs = std::filesystem;
 
 namespace kdzdata {
 namespace {
@@ -38,13 +32,6 @@ std::string Numbered(const char* stem, size_t n, const char* ext) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%s_%03zu%s", stem, n, ext);
   return buf;
-}
-
-bool ReadText(const std::string& path, InputKind kind, std::string& out, std::string& why) {
-  Bytes b;
-  if (!ReadInputFile(path, kind, b, why)) return false;
-  out.assign(b.begin(), b.end());
-  return true;
 }
 
 InputKind InputKindOf(ArchiveKind kind) {
@@ -67,11 +54,10 @@ InputKind InputKindOf(ArchiveKind kind) {
 using NumberedList = std::vector<std::pair<size_t, std::string>>;
 bool NumberedFiles(const std::string& folder, const std::string& stem, const std::string& ext, NumberedList& files) {
   files.clear();
-  std::error_code ec;
-  fs::directory_iterator entries(folder, ec);
-  if (ec) return false;
-  for (const auto& e : entries) {
-    std::string name = e.path().filename().string();
+  std::vector<pc::FolderEntry> entries;
+  if (!pc::ListFolder(folder, entries)) return false;
+  for (const pc::FolderEntry& e : entries) {
+    const std::string& name = e.name;
     if (name.size() <= stem.size() + 1 + ext.size() || name.compare(0, stem.size() + 1, stem + "_") != 0 ||
         name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
       continue;
@@ -79,7 +65,7 @@ bool NumberedFiles(const std::string& folder, const std::string& stem, const std
     if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
     errno = 0;
     const unsigned long long n = std::strtoull(digits.c_str(), nullptr, 10);
-    files.emplace_back(errno == ERANGE || n > SIZE_MAX ? SIZE_MAX : size_t(n), e.path().string());
+    files.emplace_back(errno == ERANGE || n > SIZE_MAX ? SIZE_MAX : size_t(n), folder + "/" + name);
   }
   std::sort(files.begin(), files.end());
   return true;
@@ -93,79 +79,53 @@ bool SomeNumberedFiles(const std::string& folder, const std::string& stem, const
   return true;
 }
 
-// The items of an unpacked archive go into a new folder beside the one
-// asked for, which takes its name once every item is written: a failure
-// leaves no folder and no part of one. A folder that exists already is
-// taken only when it is empty (it is then replaced whole); files in one
-// are never written over.
+// The items of an unpacked archive go into a new folder, or into an empty
+// one (the current folder included), all of them or none: they are saved as
+// one set (pc::SaveWholeFiles), and a folder made for them is removed again
+// when they cannot be. Files in a folder that holds any are never written
+// over.
 class UnpackFolder {
  public:
-  ~UnpackFolder() {
-    if (!aside_.empty()) fs::remove_all(aside_, ignored_);
-  }
-
   bool Open(const std::string& folder, std::string& why) {
     target_ = folder;
     while (target_.size() > 1 && target_.back() == '/') target_.pop_back();
-    struct stat st;
-    const bool exists = ::lstat(target_.c_str(), &st) == 0;
-    if (exists && !S_ISDIR(st.st_mode)) return why = target_ + " is not a folder", false;
-    if (exists && !Empty(target_)) return why = target_ + " is not empty: unpack into a new or empty folder", false;
-    const fs::path parent = fs::path(target_).parent_path();
-    std::string pattern = (parent.empty() ? fs::path(".") : parent).string() + "/" +
-                          fs::path(target_).filename().string() + ".kdzdata-unpack-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) return why = "cannot make a folder beside " + target_, false;
-    aside_ = pattern;
-    // The mode the folder would have had, or had.
-    mode_t mode = st.st_mode & 07777;
-    if (!exists) {
-      const mode_t mask = ::umask(0);
-      ::umask(mask);
-      mode = 0777 & ~mask;
-    }
-    if (::chmod(aside_.c_str(), mode) != 0) return why = "cannot make a folder beside " + target_, false;
+    const pc::EntryKind kind = pc::KindOfEntry(target_);
+    std::vector<pc::FolderEntry> entries;
+    if (kind != pc::EntryKind::Missing && kind != pc::EntryKind::Folder) return why = target_ + " is not a folder", false;
+    if (kind == pc::EntryKind::Folder && !pc::ListFolder(target_, entries)) return why = "cannot list " + target_, false;
+    if (!entries.empty()) return why = target_ + " is not empty: unpack into a new or empty folder", false;
+    missing_ = kind == pc::EntryKind::Missing;
     return true;
   }
 
-  bool Put(const std::string& name, const Bytes& bytes, std::string& why) {
-    if (pc::SaveWholeFile(aside_ + "/" + name, bytes.data(), bytes.size(), pc::SaveMode::Create) !=
-        pc::SaveResult::Saved)
-      return why = "cannot write " + target_ + "/" + name, false;
-    return true;
-  }
+  void Put(const std::string& name, Bytes bytes) { items_.emplace_back(name, std::move(bytes)); }
 
-  // Over the empty folder, if there is one; a folder that gained files
-  // meanwhile is kept and the unpacked one dropped.
   bool Place(std::string& why) {
-    if (::rename(aside_.c_str(), target_.c_str()) != 0) return why = "cannot move the unpacked items into " + target_, false;
-    aside_.clear();
-    return true;
+    if (missing_ && !pc::MakeFolder(target_)) return why = "cannot make the folder " + target_, false;
+    std::vector<pc::FileToSave> saves;
+    for (const auto& [name, bytes] : items_) saves.push_back({target_ + "/" + name, bytes.data(), bytes.size()});
+    size_t failed = 0;
+    if (pc::SaveWholeFiles(saves, pc::SaveMode::Create, &failed) == pc::SaveResult::Saved) return true;
+    if (missing_) pc::RemoveEmptyFolder(target_);
+    return why = "cannot write " + saves[failed].path, false;
   }
 
  private:
-  static bool Empty(const std::string& folder) {
-    DIR* d = ::opendir(folder.c_str());
-    if (d == nullptr) return false;
-    bool empty = true;
-    while (const dirent* e = ::readdir(d)) {
-      const std::string name = e->d_name;
-      if (name != "." && name != "..") {
-        empty = false;
-        break;
-      }
-    }
-    ::closedir(d);
-    return empty;
-  }
-
-  std::string target_, aside_;
-  std::error_code ignored_;
+  std::string target_;
+  bool missing_ = false;
+  std::vector<std::pair<std::string, Bytes>> items_;
 };
+
+// The last part of a path.
+std::string FileName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 }  // namespace
 
 ArchiveKind KindOfArchive(const std::string& path) {
-  std::string name = Lower(fs::path(path).filename().string());
+  std::string name = Lower(FileName(path));
   if (name == "image.pud") return ArchiveKind::Image;
   if (name == "scrndata.pud") return ArchiveKind::Screens;
   if (name == "intro.pud" || name == "presents.pud") return ArchiveKind::FrameFile;
@@ -262,13 +222,12 @@ int UnpackArchive(const std::string& path, const std::string& folder, std::strin
   if (!ReadInputFile(path, InputKindOf(kind), data, why)) return 1;
   UnpackFolder out;
   if (!out.Open(folder, why)) return 1;
-  auto put = [&](const std::string& name, const Bytes& b) { return out.Put(name, b, why); };
   switch (kind) {
     case ArchiveKind::Image: {
       auto dir = ReadPudDirectory(data, 0, &why);
       if (!dir) return 1;
       for (size_t n = 0; n < dir->size(); ++n)
-        if (!put(Numbered("entry", n, ".bin"), PudItemBytes(data, (*dir)[n]))) return 1;
+        out.Put(Numbered("entry", n, ".bin"), PudItemBytes(data, (*dir)[n]));
       break;
     }
     case ArchiveKind::Screens: {
@@ -278,7 +237,7 @@ int UnpackArchive(const std::string& path, const std::string& folder, std::strin
         auto screen = DecodeScreenBlock(PudItemBytes(data, (*dir)[n]), int32_t(n), &why);
         if (!screen) return why = "screen " + std::to_string(n) + ": " + why, 1;
         std::string text = FormatScreenSource(*screen);
-        if (!put(Numbered("screen", n, ".scr"), Bytes(text.begin(), text.end()))) return 1;
+        out.Put(Numbered("screen", n, ".scr"), Bytes(text.begin(), text.end()));
       }
       break;
     }
@@ -289,10 +248,10 @@ int UnpackArchive(const std::string& path, const std::string& folder, std::strin
       for (size_t i = 0; i < frames->size(); ++i) {
         const IntroFrame& f = (*frames)[i];
         list << f.x << " " << f.y << " " << f.w << " " << f.h << "\n";
-        if (!put(Numbered("frame", i, ".raw"), f.pixels)) return 1;
+        out.Put(Numbered("frame", i, ".raw"), f.pixels);
       }
       std::string l = list.str();
-      if (!put("frames.txt", Bytes(l.begin(), l.end()))) return 1;
+      out.Put("frames.txt", Bytes(l.begin(), l.end()));
       break;
     }
     case ArchiveKind::HintText:
@@ -300,7 +259,7 @@ int UnpackArchive(const std::string& path, const std::string& folder, std::strin
       bool hints = kind == ArchiveKind::HintText;
       std::string text =
           UnshiftText(data, TextShiftOffset, hints ? NewlineRule::Plain : NewlineRule::Shifted);
-      if (!put(hints ? "hints.txt" : "scroll.txt", Bytes(text.begin(), text.end()))) return 1;
+      out.Put(hints ? "hints.txt" : "scroll.txt", Bytes(text.begin(), text.end()));
       break;
     }
     case ArchiveKind::Songs:
@@ -309,7 +268,7 @@ int UnpackArchive(const std::string& path, const std::string& folder, std::strin
       auto items = SplitBackToBack(data, songs ? SongSizeTable() : EffectSizeTable(), &why);
       if (!items) return 1;
       for (size_t i = 0; i < items->size(); ++i)
-        if (!put(Numbered(songs ? "song" : "effect", i, songs ? ".mid" : ".wav"), (*items)[i])) return 1;
+        out.Put(Numbered(songs ? "song" : "effect", i, songs ? ".mid" : ".wav"), (*items)[i]);
       break;
     }
     case ArchiveKind::Unknown:
@@ -337,13 +296,23 @@ int PackArchive(ArchiveKind kind, const std::string& folder, const std::string& 
       NumberedList files;
       if (!SomeNumberedFiles(folder, "screen", ".scr", files, why)) return 1;
       std::vector<Bytes> items;
+      std::vector<std::string> sources;  // the file that gave each screen
       for (auto& [n, file] : files) {
         std::string text;
-        if (!ReadText(file, InputKind::ScreenSource, text, why)) return 1;
+        if (!ReadInputText(file, InputKind::ScreenSource, text, why)) return 1;
         auto screen = ParseScreenSource(text, &why);
         if (!screen) return why = file + ": " + why, 1;
-        if (size_t(screen->number) >= items.size()) items.resize(size_t(screen->number) + 1);
-        items[size_t(screen->number)] = EncodeScreenBlock(*screen);
+        const size_t number = size_t(screen->number);
+        if (number >= items.size()) {
+          items.resize(number + 1);
+          sources.resize(number + 1);
+        }
+        // The file name's number only orders the files: the screen's own
+        // line numbers it, and one screen from two files would lose one.
+        if (!sources[number].empty())
+          return why = file + ": screen " + std::to_string(number) + " is given by " + sources[number] + " too", 1;
+        sources[number] = file;
+        items[number] = EncodeScreenBlock(*screen);
         (void)n;
       }
       ScreenSource empty;
@@ -356,7 +325,7 @@ int PackArchive(ArchiveKind kind, const std::string& folder, const std::string& 
     case ArchiveKind::FrameFile: {
       const std::string listFile = folder + "/frames.txt";
       std::string list;
-      if (!ReadText(listFile, InputKind::FrameList, list, why)) return 1;
+      if (!ReadInputText(listFile, InputKind::FrameList, list, why)) return 1;
       // Four whole numbers a frame: x and y (a byte each), width and height
       // (16 bits each).
       std::istringstream in(list);
@@ -394,7 +363,7 @@ int PackArchive(ArchiveKind kind, const std::string& folder, const std::string& 
       bool hints = kind == ArchiveKind::HintText;
       std::string text;
       std::string file = folder + (hints ? "/hints.txt" : "/scroll.txt");
-      if (!ReadText(file, hints ? InputKind::HintFile : InputKind::ScrollText, text, why)) return 1;
+      if (!ReadInputText(file, hints ? InputKind::HintFile : InputKind::ScrollText, text, why)) return 1;
       if (text.empty()) return why = file + " is empty", 1;
       out = ShiftText(text, TextShiftOffset, hints ? NewlineRule::Plain : NewlineRule::Shifted);
       break;

@@ -1,10 +1,6 @@
 #include "tools/bounded_input.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <numeric>
 
 #include "engine/sound_device.h"
@@ -94,47 +90,30 @@ InputBound BoundOf(InputKind kind) {
 }
 
 InputRead ReadInput(const std::string& path, InputKind kind, Bytes& out, std::string& why) {
-  out.clear();
   const InputBound bound = BoundOf(kind);
-  auto tooLarge = [&](uint64_t size) {
-    why = path + ": " + std::to_string(size) + " bytes, larger than the " + std::to_string(bound.bytes) + " bytes " +
-          bound.what;
-    return InputRead::TooLarge;
-  };
-  struct stat info;
-  const int fd = pc::OpenRegularFile(path.c_str(), &info);
-  if (fd < 0) {
-    const bool special = errno == EINVAL;
-    why = "cannot read " + path + (special ? ": not a regular file" : "");
-    return special ? InputRead::NotRegular : InputRead::NotOpened;
-  }
-  if (uint64_t(info.st_size) > bound.bytes) {
-    ::close(fd);
-    return tooLarge(uint64_t(info.st_size));
-  }
-  out.reserve(size_t(info.st_size));
-  // One byte past the bound tells a file that grew while it was read.
-  uint8_t buffer[65536];
-  for (;;) {
-    const size_t room = size_t(std::min<uint64_t>(sizeof buffer, bound.bytes + 1 - out.size()));
-    const ssize_t n = ::read(fd, buffer, room);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      out.clear();
+  uint64_t size = 0;
+  switch (pc::ReadRegularFile(path.c_str(), bound.bytes, out, &size)) {
+    case pc::ReadResult::Whole:
+      return InputRead::Whole;
+    case pc::ReadResult::NotOpened:
       why = "cannot read " + path;
       return InputRead::NotOpened;
-    }
-    if (n == 0) break;
-    out.insert(out.end(), buffer, buffer + n);
-    if (out.size() > bound.bytes) {
-      ::close(fd);
-      out.clear();
-      return tooLarge(std::max(uint64_t(info.st_size), bound.bytes + 1));
-    }
+    case pc::ReadResult::NotRegular:
+      why = "cannot read " + path + ": not a regular file";
+      return InputRead::NotRegular;
+    case pc::ReadResult::TooLarge:
+      break;
   }
-  ::close(fd);
-  return InputRead::Whole;
+  why = path + ": " + std::to_string(size) + " bytes, larger than the " + std::to_string(bound.bytes) + " bytes " +
+        bound.what;
+  return InputRead::TooLarge;
+}
+
+bool ReadInputText(const std::string& path, InputKind kind, std::string& out, std::string& why) {
+  Bytes b;
+  if (!ReadInputFile(path, kind, b, why)) return false;
+  out.assign(b.begin(), b.end());
+  return true;
 }
 
 }  // namespace kdzdata

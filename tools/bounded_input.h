@@ -52,5 +52,7 @@ InputRead ReadInput(const std::string& path, InputKind kind, Bytes& out, std::st
 inline bool ReadInputFile(const std::string& path, InputKind kind, Bytes& out, std::string& why) {
   return ReadInput(path, kind, out, why) == InputRead::Whole;
 }
+// The same for a text.
+bool ReadInputText(const std::string& path, InputKind kind, std::string& out, std::string& why);
 
 }  // namespace kdzdata

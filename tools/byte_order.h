@@ -43,9 +43,6 @@ inline void PutAscii(Bytes& out, const char* s) {
   while (*s) out.push_back(uint8_t(*s++));
 }
 
-// Reads a whole file of any size; false on any failure. The tool's own
-// inputs are read bounded (tools/bounded_input.h).
-bool ReadWholeFile(const std::string_view path, Bytes& out);
 // Saves the file whole (pc::SaveWholeFile): a failed write never leaves half
 // a file where a whole one is looked for, and leaves the old one as it was.
 bool ReplaceWholeFile(const std::string& path, const Bytes& data);

@@ -7,18 +7,20 @@
 
 #include "tools/byte_order.h"
 #include "tools/data_set_rules.h"
+#include "tools/screen_preview.h"
 
 namespace kdzdata {
 
-// False (with `why`) when a source cannot be read or parsed or an archive
-// cannot be written; rule breaches of what was built land in `problems`.
-bool BuildDataSet(const std::string& dataFolder, const std::string& gameFolder, Problems& problems,
-                  std::string& why);
+// Builds every archive from the sources in `dataFolder`, in memory. False
+// (with `why`) when a source cannot be read or parsed; rule breaches of the
+// screens land in `problems`.
+bool BuildDataSet(const std::string& dataFolder, GameFiles& files, Problems& problems, std::string& why);
 
-// `kdzdata build`: the data set built and checked in a folder of its own
-// inside the game folder; only when it is whole and valid do its archives
-// take their places, all of them or (when a move fails) none, the old ones
-// put back. False with `why`, or with the breaches in `problems`.
+// `kdzdata build`: the data set built and checked in memory; only when it
+// is whole and valid are its archives saved into the game folder (made if
+// missing), all of them or none (pc::SaveWholeFiles): a file that cannot be
+// replaced, or a save that fails, leaves the old ones. False with `why`, or
+// with the breaches in `problems`.
 bool BuildGameFolder(const std::string& dataFolder, const std::string& gameFolder, Problems& problems,
                      std::string& why);
 
@@ -37,10 +39,5 @@ bool WriteContactSheet(const std::string& imageArchive, const std::string& pngPa
 
 // A PNG of the frames of an introduction frame file, side by side.
 bool WriteFrameFileSheet(const std::string& frameFile, const std::string& pngPath, std::string& why);
-
-// A PNG of screen `screen` of a game folder as its first attempt starts
-// (scenery at frame 0, the heroine, creatures and fixtures in their
-// starting looks), twice size, for looking at a layout.
-bool WriteScreenPreview(const std::string& gameFolder, int screen, const std::string& pngPath, std::string& why);
 
 }  // namespace kdzdata

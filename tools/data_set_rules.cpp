@@ -431,30 +431,52 @@ void CheckEffectArchive(const Bytes& archive, Problems& out) {
   }
 }
 
+namespace {
+
+struct GameFileRule {
+  const char* name;
+  InputKind kind;
+  void (*check)(const Bytes&, Problems&);
+};
+const GameFileRule kGameFileRules[] = {{"image.pud", InputKind::ImageArchive, CheckImageArchive},
+                                       {"scrndata.pud", InputKind::ScreenArchive, CheckScreenArchive},
+                                       {"intro.pud", InputKind::FrameFile, CheckIntroFrames},
+                                       {"presents.pud", InputKind::FrameFile, CheckPresentsFrames},
+                                       {"mensch.pud", InputKind::HintFile, CheckHintFile},
+                                       {"magoo.pud", InputKind::ScrollText, CheckScrollText},
+                                       {"tunebox.pud", InputKind::SongArchive, CheckSongArchive},
+                                       {"pukhpukh.pud", InputKind::EffectArchive, CheckEffectArchive}};
+
+}  // namespace
+
 void CheckGameFolder(const std::string& folder, Problems& out) {
-  struct Item {
-    const char* name;
-    InputKind kind;
-    void (*check)(const Bytes&, Problems&);
-  };
-  static const Item items[] = {{"image.pud", InputKind::ImageArchive, CheckImageArchive},
-                               {"scrndata.pud", InputKind::ScreenArchive, CheckScreenArchive},
-                               {"intro.pud", InputKind::FrameFile, CheckIntroFrames},
-                               {"presents.pud", InputKind::FrameFile, CheckPresentsFrames},
-                               {"mensch.pud", InputKind::HintFile, CheckHintFile},
-                               {"magoo.pud", InputKind::ScrollText, CheckScrollText},
-                               {"tunebox.pud", InputKind::SongArchive, CheckSongArchive},
-                               {"pukhpukh.pud", InputKind::EffectArchive, CheckEffectArchive}};
-  for (const Item& it : items) {
+  for (const GameFileRule& rule : kGameFileRules) {
     Bytes data;
     std::string why;
-    const std::string path = folder + "/" + it.name;
-    switch (ReadInput(path, it.kind, data, why)) {
-      case InputRead::Whole: it.check(data, out); break;
-      case InputRead::NotOpened: Add(out, it.name, "cannot be read from " + folder); break;
-      case InputRead::NotRegular: Add(out, it.name, "not a regular file in " + folder); break;
-      case InputRead::TooLarge: Add(out, it.name, why.substr(path.size() + 2)); break;  // the size, and the bound
+    const std::string path = folder + "/" + rule.name;
+    switch (ReadInput(path, rule.kind, data, why)) {
+      case InputRead::Whole: rule.check(data, out); break;
+      case InputRead::NotOpened: Add(out, rule.name, "cannot be read from " + folder); break;
+      case InputRead::NotRegular: Add(out, rule.name, "not a regular file in " + folder); break;
+      case InputRead::TooLarge: Add(out, rule.name, why.substr(path.size() + 2)); break;  // the size, and the bound
     }
+  }
+}
+
+void CheckGameFiles(const GameFiles& files, Problems& out) {
+  for (const GameFileRule& rule : kGameFileRules) {
+    const auto file = files.find(rule.name);
+    if (file == files.end()) {
+      Add(out, rule.name, "not built");
+      continue;
+    }
+    const InputBound bound = BoundOf(rule.kind);
+    if (file->second.size() > bound.bytes) {
+      Add(out, rule.name, std::to_string(file->second.size()) + " bytes, larger than the " +
+                              std::to_string(bound.bytes) + " bytes " + bound.what);
+      continue;
+    }
+    rule.check(file->second, out);
   }
 }
 

@@ -2,6 +2,7 @@
 // what is wrong, and where, to a list of problems; an empty list means the
 // archive is sound.
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -52,5 +53,11 @@ void CheckEffectArchive(const Bytes& archive, Problems& out);  // pukhpukh.pud
 
 // Every archive of a game folder; a missing file is a problem.
 void CheckGameFolder(const std::string& folder, Problems& out);
+// The archives of a game folder by name ("image.pud"), as the builder
+// makes them before they are saved.
+using GameFiles = std::map<std::string, Bytes>;
+// Every archive of a game folder before it is saved; a missing one is a
+// problem.
+void CheckGameFiles(const GameFiles& files, Problems& out);
 
 }  // namespace kdzdata

@@ -51,8 +51,9 @@ int Usage() {
                "                                               empty folder\n"
                "  kdzdata pack <kind> <folder> <archive>      kind: image screens frames hints scroll songs effects\n"
                "  kdzdata sheet <image.pud> <out.png> [first id] [last id] [scale]   contact sheet of the art:\n"
-               "                                               ids 0 to 337, scale 1 to 4 (default 2), at most\n"
-               "                                               1600 pixels across\n"
+               "                                               ids first to last, 0 to 337 (all unless given;\n"
+               "                                               a first id alone: from it to 337), scale 1 to 4\n"
+               "                                               (default 2), at most 1600 pixels across\n"
                "  kdzdata preview <game folder> <screen> <out.png>  screen 0 to 149 as its first attempt starts\n"
                "  kdzdata frames <intro.pud or presents.pud> <out.png>  the frames of a frame file\n"
                "  kdzdata records <records file>               check a records file as the game leaves it\n"
@@ -119,11 +120,11 @@ int Run(int argc, char** argv) {
     }
     return 0;
   }
-  if (cmd == "sheet" && (argc == 4 || argc == 6 || argc == 7)) {
+  if (cmd == "sheet" && argc >= 4 && argc <= 7) {
+    // A first id alone draws from it to the last.
     int first = 0, last = kAnimationIds - 1, scale = 2;
-    if (argc >= 6 && (!NumberArgument("sheet", "first id", argv[4], 0, kAnimationIds - 1, first) ||
-                      !NumberArgument("sheet", "last id", argv[5], 0, kAnimationIds - 1, last)))
-      return 2;
+    if (argc >= 5 && !NumberArgument("sheet", "first id", argv[4], 0, kAnimationIds - 1, first)) return 2;
+    if (argc >= 6 && !NumberArgument("sheet", "last id", argv[5], 0, kAnimationIds - 1, last)) return 2;
     if (argc == 7 && !NumberArgument("sheet", "scale", argv[6], 1, kSheetScaleMost, scale)) return 2;
     if (!WriteContactSheet(argv[2], argv[3], first, last, why, scale)) {
       std::fprintf(stderr, "kdzdata sheet: %s\n", why.c_str());

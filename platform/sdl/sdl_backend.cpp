@@ -14,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/dac_colour.h"
 #include "platform/environment.h"
 #include "platform/frame_painter.h"
 #include "platform/host_modules.h"
@@ -397,7 +398,8 @@ class SdlBackend final : public Backend {
       uint32_t lut[256];
       for (int i = 0; i < 256; ++i) {
         const uint8_t* c = shown_.dac + i * 3;
-        lut[i] = 0xFF000000u | uint32_t(Scale6(c[0])) << 16 | uint32_t(Scale6(c[1])) << 8 | Scale6(c[2]);
+        lut[i] = 0xFF000000u | uint32_t(DacComponentTo8(c[0])) << 16 | uint32_t(DacComponentTo8(c[1])) << 8 |
+                 DacComponentTo8(c[2]);
       }
       for (int y = 0; y < h; ++y) {
         auto* out = reinterpret_cast<uint32_t*>(rows + y * pitch);
@@ -415,8 +417,6 @@ class SdlBackend final : public Backend {
     SDL_UnlockTexture(source_);
     return true;
   }
-
-  static uint8_t Scale6(uint8_t v) { return uint8_t((v & 63) << 2 | (v & 63) >> 4); }
 
   // A GPU the window could draw with: a DRI device. Without one, SDL's
   // "accelerated" renderers run on a software GL stack.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/fixtures/read_bytes.h"
 #include "tools/byte_order.h"
 #include "tools/game_tables.h"
 #include "tools/sound/effect_synth.h"
@@ -28,7 +29,7 @@ kdzdata::Bytes DataChunk(const kdzdata::Bytes& file) {
 
 TEST(EffectLevels, EveryEffectOfTheBuiltArchivePeaksBelowFullScale) {
   kdzdata::Bytes archive;
-  ASSERT_TRUE(kdzdata::ReadWholeFile(std::string(KDZ_BINARY_DIR) + "/game/pukhpukh.pud", archive));
+  ASSERT_TRUE(fixtures::ReadBytes(std::string(KDZ_BINARY_DIR) + "/game/pukhpukh.pud", archive));
   const std::vector<int32_t> sizes = kdzdata::EffectSizeTable();
   ASSERT_EQ(sizes.size(), 53u);
   const int ceiling = int(127 * kdzsound::kEffectPeak + 0.5);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "tests/fixtures/read_bytes.h"
 #include "elements/fixtures/finish.h"
 #include "engine/single_actor.h"
 #include "game/challenge_tables.h"
@@ -60,8 +61,8 @@ TEST(FreeDataSet, EveryKindUnpacksAndPacksBackToTheSameBytes) {
     std::string packed = folder + "/" + file;
     ASSERT_EQ(PackArchive(KindByName(kind), folder, packed, why), 0) << file << ": " << why;
     Bytes a, b;
-    ASSERT_TRUE(ReadWholeFile(kGame + "/" + file, a));
-    ASSERT_TRUE(ReadWholeFile(packed, b));
+    ASSERT_TRUE(fixtures::ReadBytes(kGame + "/" + file, a));
+    ASSERT_TRUE(fixtures::ReadBytes(packed, b));
     EXPECT_EQ(a, b) << file;
     std::string listing;
     EXPECT_EQ(ListArchive(kGame + "/" + file, listing, why), 0) << why;
@@ -204,23 +205,21 @@ TEST(FreeDataSet, CreatureDripsDoorsAndVatsStandInTheirScenery) {
 
 TEST(FreeDataSet, TwoBuildsGiveTheSameBytes) {
   PrepareElementTypes();
-  std::string a = Scratch("build_a"), b = Scratch("build_b");
+  GameFiles a, b;
   Problems p;
   std::string why;
   ASSERT_TRUE(BuildDataSet(std::string(KDZ_SOURCE_DIR) + "/data", a, p, why)) << why;
   ASSERT_TRUE(BuildDataSet(std::string(KDZ_SOURCE_DIR) + "/data", b, p, why)) << why;
   EXPECT_TRUE(p.empty()) << FormatProblems(p);
+  EXPECT_EQ(a.size(), 8u);
   for (const char* f : {"image.pud", "scrndata.pud", "intro.pud", "presents.pud", "mensch.pud", "magoo.pud",
                         "tunebox.pud", "pukhpukh.pud"}) {
-    Bytes x, y, built;
-    ASSERT_TRUE(ReadWholeFile(a + "/" + f, x)) << f;
-    ASSERT_TRUE(ReadWholeFile(b + "/" + f, y)) << f;
-    EXPECT_EQ(x, y) << f;
+    EXPECT_EQ(a[f], b[f]) << f;
     // and the game folder of this build holds the same
-    ASSERT_TRUE(ReadWholeFile(kGame + "/" + f, built)) << f;
-    EXPECT_EQ(x, built) << f;
+    Bytes built;
+    ASSERT_TRUE(fixtures::ReadBytes(kGame + "/" + f, built)) << f;
+    EXPECT_EQ(a[f], built) << f;
   }
-  fs::remove_all(fs::path(a).parent_path());
 }
 
 #ifdef KDZ_GAME_PROGRAM
@@ -268,9 +267,9 @@ TEST(FreeDataSet, TheWinningRunWinsEveryChallenge) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   Bytes screen, records;
-  ASSERT_TRUE(ReadWholeFile(dir + "/output.txt", screen));
+  ASSERT_TRUE(fixtures::ReadBytes(dir + "/output.txt", screen));
   EXPECT_NE(std::string(screen.begin(), screen.end()).find("ORDER YOUR COPY OF SHAREWARE TODAY!"), std::string::npos);
-  ASSERT_TRUE(ReadWholeFile(dir + "/hahork!.zup", records));
+  ASSERT_TRUE(fixtures::ReadBytes(dir + "/hahork!.zup", records));
   ASSERT_EQ(records.size(), size_t(kPlayerSlots * kPlayerRecordBytes));
   PlayerRecord first;
   DecodePlayerRecord(records.data(), first);

@@ -2,7 +2,7 @@
 // folder, a device or a file larger than the game could load in place of
 // an input is refused at once with one line; a number argument is a whole
 // number in its range or the command stops, naming it; a build that cannot
-// place every archive leaves the old ones.
+// replace every archive leaves the old ones.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -167,6 +167,31 @@ TEST_F(KdzdataCommandTest, AnInputThatIsNoRegularFileOrTooLargeIsRefusedAtOnce) 
   }
 }
 
+// Every form the usage shows: the ids and the scale are optional, each
+// after the one before it.
+TEST_F(KdzdataCommandTest, SheetTakesEveryFormOfItsUsage) {
+  const std::string image = kGame + "/image.pud";
+  const std::vector<std::vector<std::string>> forms = {
+      {}, {"330"}, {"5", "9"}, {"5", "9", "1"}, {"337", "337", "4"}};
+  for (const auto& form : forms) {
+    std::string shown;
+    for (const std::string& a : form) shown += " " + a;
+    SCOPED_TRACE("sheet <image.pud> <out.png>" + shown);
+    const fs::path out = Folder("out");
+    std::vector<std::string> args = {"sheet", image, (out / "sheet.png").string()};
+    args.insert(args.end(), form.begin(), form.end());
+    const Ended ended = Run(args);
+    EXPECT_EQ(ended.code, 0) << ended.err;
+    EXPECT_TRUE(ended.err.empty()) << ended.err;
+    EXPECT_EQ(Names(out), std::set<std::string>{"sheet.png"});
+  }
+  // A last id before the first draws nothing, and says so.
+  const fs::path out = Folder("out");
+  const Ended ended = Run({"sheet", image, (out / "sheet.png").string(), "9", "5"});
+  EXPECT_EQ(ended.code, 1);
+  EXPECT_NE(ended.err.find("no ids to show"), std::string::npos) << ended.err;
+}
+
 TEST_F(KdzdataCommandTest, ANumberArgumentIsWholeAndInItsRange) {
   struct Case {
     std::vector<std::string> args;  // "out" is the picture
@@ -201,22 +226,72 @@ TEST_F(KdzdataCommandTest, ANumberArgumentIsWholeAndInItsRange) {
   }
 }
 
-TEST_F(KdzdataCommandTest, ABuildThatCannotPlaceEveryArchiveLeavesTheOldOnes) {
-  // The song archive's name is taken by a folder of the user's: the build
-  // makes a whole data set, but cannot put it in place.
-  const fs::path game = Folder("game");
+// What a build finds in an archive's place: the game's own rules for its
+// files hold. A link to a regular file is followed, and that file gets the
+// new archive; anything else that cannot be replaced (a folder of the
+// user's, a fifo, a link to one, a write-protected archive) is refused with
+// one line, and every old archive is kept.
+TEST_F(KdzdataCommandTest, ABuildReplacesOnlyWhatTheGameWouldAndOtherwiseLeavesTheOldArchives) {
   const std::vector<std::string> archives = {"image.pud", "intro.pud", "magoo.pud", "mensch.pud",
                                              "presents.pud", "pukhpukh.pud", "scrndata.pud"};
-  for (const std::string& a : archives) std::ofstream(game / a) << "the old " << a;
-  fs::create_directory(game / "tunebox.pud");
-  std::ofstream(game / "tunebox.pud" / "mine.txt") << "the user's own";
-  const Ended ended = Run({"build", std::string(KDZ_SOURCE_DIR) + "/data", game.string()});
-  EXPECT_EQ(ended.code, 1) << ended.err;
-  EXPECT_TRUE(OneLine(ended.err)) << ended.err;
-  EXPECT_NE(ended.err.find("cannot move"), std::string::npos) << ended.err;
-  for (const std::string& a : archives) EXPECT_EQ(ReadText(game / a), "the old " + a);
-  EXPECT_EQ(ReadText(game / "tunebox.pud" / "mine.txt"), "the user's own");
-  std::set<std::string> names(archives.begin(), archives.end());
-  names.insert("tunebox.pud");
-  EXPECT_EQ(Names(game), names);
+  struct Case {
+    const char* what;
+    void (*make)(const fs::path& song, const fs::path& elsewhere);
+    bool builds;
+  };
+  const Case cases[] = {
+      {"a folder of the user's",
+       [](const fs::path& song, const fs::path&) {
+         fs::create_directory(song);
+         std::ofstream(song / "mine.txt") << "the user's own";
+       },
+       false},
+      {"a fifo", [](const fs::path& song, const fs::path&) { ASSERT_EQ(mkfifo(song.c_str(), 0600), 0); }, false},
+      {"a link to a fifo",
+       [](const fs::path& song, const fs::path& elsewhere) {
+         ASSERT_EQ(mkfifo((elsewhere / "pipe").c_str(), 0600), 0);
+         fs::create_symlink(elsewhere / "pipe", song);
+       },
+       false},
+      {"a write-protected archive",
+       [](const fs::path& song, const fs::path&) {
+         std::ofstream(song) << "the old tunebox.pud";
+         ASSERT_EQ(chmod(song.c_str(), 0444), 0);
+       },
+       false},
+      {"a link to an archive elsewhere",
+       [](const fs::path& song, const fs::path& elsewhere) {
+         std::ofstream(elsewhere / "songs.pud") << "the old tunebox.pud";
+         fs::create_symlink(elsewhere / "songs.pud", song);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Root writes a write-protected file all the same, as the game would.
+    if (std::string(c.what) == "a write-protected archive" && geteuid() == 0) continue;
+    const fs::path game = Folder("game"), elsewhere = Folder("elsewhere");
+    for (const std::string& a : archives) std::ofstream(game / a) << "the old " << a;
+    c.make(game / "tunebox.pud", elsewhere);
+    const fs::file_type kind = fs::symlink_status(game / "tunebox.pud").type();
+    const Ended ended = Run({"build", std::string(KDZ_SOURCE_DIR) + "/data", game.string()});
+    std::set<std::string> names(archives.begin(), archives.end());
+    names.insert("tunebox.pud");
+    EXPECT_EQ(Names(game), names);
+    EXPECT_EQ(fs::symlink_status(game / "tunebox.pud").type(), kind);
+    if (c.builds) {
+      EXPECT_EQ(ended.code, 0) << ended.err;
+      EXPECT_EQ(ReadText(elsewhere / "songs.pud"), ReadText(kGame + "/tunebox.pud"));
+      EXPECT_EQ(ReadText(game / "image.pud"), ReadText(kGame + "/image.pud"));
+      EXPECT_EQ(Names(elsewhere), std::set<std::string>{"songs.pud"});
+      continue;
+    }
+    EXPECT_EQ(ended.code, 1) << ended.err;
+    EXPECT_TRUE(OneLine(ended.err)) << ended.err;
+    EXPECT_NE(ended.err.find("cannot write " + (game / "tunebox.pud").string()), std::string::npos) << ended.err;
+    for (const std::string& a : archives) EXPECT_EQ(ReadText(game / a), "the old " + a);
+    if (fs::is_directory(game / "tunebox.pud")) {
+      EXPECT_EQ(ReadText(game / "tunebox.pud" / "mine.txt"), "the user's own");
+    }
+  }
 }

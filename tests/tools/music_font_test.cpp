@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "tests/fixtures/read_bytes.h"
 #include "platform/sound_font_keys.h"
 #include "tests/fixtures/font_synth.h"
 #include "tests/fixtures/host_needs.h"
@@ -48,7 +49,7 @@ bool Loud(const std::vector<float>& out) {
 class MusicFontTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (!kdzdata::ReadWholeFile(KDZ_SOUNDFONT, whole_)) return;
+    if (!fixtures::ReadBytes(KDZ_SOUNDFONT, whole_)) return;
     songs_ = kdzsound::MakeAllSongs();
     played_ = kdzsound::PresetsPlayedBy(songs_);
     auto cut = kdzsound::CutSoundFont(whole_, played_, &why_);
@@ -125,7 +126,7 @@ size_t ChunkAt(const Bytes& font, const char* id) {
 
 TEST_F(MusicFontTest, AFontThatDoesNotHoldTogetherIsRefused) {
   Bytes small;
-  ASSERT_TRUE(kdzdata::ReadWholeFile(path_, small));
+  ASSERT_TRUE(fixtures::ReadBytes(path_, small));
   struct Case {
     const char* what;
     void (*spoil)(Bytes&);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/fixtures/read_bytes.h"
 #include "tools/byte_order.h"
 #include "tools/screen_source.h"
 
@@ -21,7 +22,7 @@ inline std::vector<ScreenSourceFile> DataSetScreenSources() {
   std::vector<ScreenSourceFile> sources;
   for (const auto& file : std::filesystem::directory_iterator(std::string(KDZ_SOURCE_DIR) + "/data/screens")) {
     kdzdata::Bytes text;
-    if (!kdzdata::ReadWholeFile(file.path().string(), text)) {
+    if (!fixtures::ReadBytes(file.path().string(), text)) {
       ADD_FAILURE() << file.path() << ": cannot be read";
       continue;
     }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "tests/fixtures/read_bytes.h"
 #include "game/challenge_tables.h"
 #include "game/screen_archive.h"
 #include "tools/archive_commands.h"
@@ -149,7 +150,7 @@ TEST(ScreenToolAgreesWithTheGame, PackValidateAndTheLoaderCaseByCase) {
       ASSERT_EQ(packing, 0) << why;
     }
     Bytes archive;
-    ASSERT_TRUE(ReadWholeFile(packed, archive));
+    ASSERT_TRUE(fixtures::ReadBytes(packed, archive));
 
     const std::string problems = ProblemsOfScreen(archive, c.screen.number);
     if (c.problem == nullptr) EXPECT_EQ(problems, "");
@@ -167,7 +168,7 @@ TEST(ScreenToolAgreesWithTheGame, PackValidateAndTheLoaderCaseByCase) {
     }
     ASSERT_EQ(PackArchive(ArchiveKind::Screens, unpacked, repacked, why), 0) << why;
     Bytes again;
-    ASSERT_TRUE(ReadWholeFile(repacked, again));
+    ASSERT_TRUE(fixtures::ReadBytes(repacked, again));
     EXPECT_TRUE(again == archive);
   }
   fs::remove_all(kScratch);

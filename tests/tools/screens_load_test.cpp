@@ -2,6 +2,7 @@
 // and lays it out in exactly the slots our builder counted.
 #include <gtest/gtest.h>
 
+#include "tests/fixtures/read_bytes.h"
 #include "art/animation_table.h"
 #include "art/sprite_routines.h"
 #include "engine/animation.h"
@@ -24,7 +25,7 @@ void NoBuild(int32_t, int32_t, int32_t, int8_t, const int32_t*) {}
 TEST(FreeDataSetScreens, TheGameLaysOutEveryPlayedScreen) {
   PrepareElementTypes();
   Bytes archive;
-  ASSERT_TRUE(ReadWholeFile(std::string(KDZ_BINARY_DIR) + "/game/scrndata.pud", archive));
+  ASSERT_TRUE(fixtures::ReadBytes(std::string(KDZ_BINARY_DIR) + "/game/scrndata.pud", archive));
   auto dir = ReadPudDirectory(archive, 0, nullptr);
   ASSERT_TRUE(dir);
   // The element modules may not have registered every builder in this test

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "tests/fixtures/read_bytes.h"
 #include "tests/fixtures/failing_saves.h"
 #include "tools/archive_commands.h"
 #include "tools/data_set_builder.h"
@@ -19,6 +20,7 @@
 
 namespace fs = std::filesystem;
 using namespace kdzdata;
+using fixtures::FailingCall;
 using fixtures::FailingSaves;
 using fixtures::SaveStep;
 
@@ -48,7 +50,7 @@ class WholeOutputsTest : public ::testing::Test {
   }
   static Bytes Contents(const std::string& path) {
     Bytes b;
-    ReadWholeFile(path, b);
+    fixtures::ReadBytes(path, b);
     return b;
   }
   static std::set<std::string> Names(const std::string& folder) {
@@ -181,6 +183,76 @@ TEST_F(WholeOutputsTest, UnpackFillsANewOrEmptyFolderWholeOrLeavesWhatWasThere) 
   }
 }
 
+// Into the current folder, or an empty one named with or without a slash:
+// the items land in it, all of them, or (a save failing) none.
+TEST_F(WholeOutputsTest, UnpackFillsTheCurrentFolderWhenItIsEmpty) {
+  const fs::path before = fs::current_path();
+  const std::string here = Folder("here");
+  fs::current_path(here);
+  for (const std::string& target : {std::string("."), std::string("./"), here, here + "/"}) {
+    SCOPED_TRACE(target);
+    std::string why;
+    EXPECT_EQ(UnpackArchive(kGame + "/intro.pud", target, why), 0) << why;
+    EXPECT_EQ(Names(here).count("frames.txt"), 1u);
+    EXPECT_EQ(Names(here).size(), 2u) << "the frame list and its one frame";
+    EXPECT_EQ(UnpackArchive(kGame + "/intro.pud", target, why), 1) << "no longer empty";
+    EXPECT_NE(why.find("is not empty"), std::string::npos) << why;
+    for (const std::string& name : Names(here)) fs::remove(fs::path(here) / name);
+    {
+      const FailingCall failing(SaveStep::Rename, 2);  // the second item
+      EXPECT_EQ(UnpackArchive(kGame + "/intro.pud", target, why), 1);
+    }
+    EXPECT_NE(why.find("cannot write "), std::string::npos) << why;
+    EXPECT_EQ(Names(here), std::set<std::string>{}) << "none of the items, nothing beside them";
+  }
+  fs::current_path(before);
+}
+
+// The build's archives take their places as one set: a step that fails
+// leaves the old archives and nothing beside them; the folder is flushed
+// after the last rename; a file system without hard links builds all the
+// same.
+TEST_F(WholeOutputsTest, ABuildPlacesItsArchivesAllTogetherOrLeavesTheOldOnes) {
+  const std::set<std::string> archives = {"image.pud",  "intro.pud",   "magoo.pud",    "mensch.pud",
+                                          "presents.pud", "pukhpukh.pud", "scrndata.pud", "tunebox.pud"};
+  struct Case {
+    SaveStep step;
+    int call;  // 0: none fails
+    bool noLinks;
+  };
+  const Case cases[] = {{SaveStep::Open, 0, false},   {SaveStep::Open, 0, true},    {SaveStep::Open, 8, false},
+                        {SaveStep::Byte, 3, false},   {SaveStep::Flush, 8, false},  {SaveStep::Rename, 1, false},
+                        {SaveStep::Rename, 5, false}, {SaveStep::Rename, 8, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(fixtures::SaveStepName(c.step)) + " #" + std::to_string(c.call) +
+                 (c.noLinks ? ", no hard links" : ""));
+    const std::string game = Folder("game");
+    for (const std::string& a : archives) Put(game + "/" + a, "the old " + a);
+    Problems problems;
+    std::string why;
+    bool built = false, flushed = false;
+    {
+      const FailingCall failing(c.step, c.call, c.noLinks);
+      built = BuildGameFolder(std::string(KDZ_SOURCE_DIR) + "/data", game, problems, why);
+      flushed = failing.FolderFlushedAfterTheLastRename();
+    }
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(Names(game), archives);
+    EXPECT_EQ(built, c.call == 0) << why;
+    if (built) {
+      for (const std::string& a : archives) EXPECT_TRUE(Contents(game + "/" + a) == Contents(kGame + "/" + a)) << a;
+      EXPECT_TRUE(flushed);
+      continue;
+    }
+    EXPECT_NE(why.find("cannot write " + game + "/"), std::string::npos) << why;
+    EXPECT_EQ(why.find('\n'), std::string::npos) << why;
+    for (const std::string& a : archives) {
+      const std::string old = "the old " + a;
+      EXPECT_TRUE(Contents(game + "/" + a) == Bytes(old.begin(), old.end())) << a;
+    }
+  }
+}
+
 TEST_F(WholeOutputsTest, PackRefusesAFolderWithoutItsItemsAndKeepsTheOldArchive) {
   const std::string empty = Folder("empty"), songs = Folder("songs"), texts = Folder("texts"),
                     cut = Folder("cut"), many = Folder("many");
@@ -198,10 +270,15 @@ TEST_F(WholeOutputsTest, PackRefusesAFolderWithoutItsItemsAndKeepsTheOldArchive)
     Put(many + name, "");
   }
   Put(many + "/frames.txt", list);
+  // Two sources of one screen: the later would take the other's place.
+  const std::string twice = Folder("twice");
+  Put(twice + "/screen_003.scr", "screen 3\n");
+  Put(twice + "/screen_004.scr", "screen 4\n");
+  Put(twice + "/screen_009.scr", "# a copy of screen 3 kept under another name\nscreen 3\n");
   struct Case {
     ArchiveKind kind;
     std::string folder;
-    const char* refusal;
+    std::string refusal;
   };
   const Case cases[] = {
       {ArchiveKind::Image, (dir_ / "missing").string(), "cannot list the folder"},
@@ -210,6 +287,7 @@ TEST_F(WholeOutputsTest, PackRefusesAFolderWithoutItsItemsAndKeepsTheOldArchive)
       {ArchiveKind::Screens, (dir_ / "missing").string(), "cannot list the folder"},
       {ArchiveKind::Screens, empty, "no screen_NNN.scr files in"},
       {ArchiveKind::Screens, songs, "no screen_NNN.scr files in"},
+      {ArchiveKind::Screens, twice, twice + "/screen_009.scr: screen 3 is given by " + twice + "/screen_003.scr too"},
       {ArchiveKind::FrameFile, texts, "no frames in"},
       {ArchiveKind::FrameFile, cut, "the last frame has not all four numbers"},
       {ArchiveKind::FrameFile, many, "more than the 255 frames"},

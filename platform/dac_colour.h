@@ -1,0 +1,13 @@
+// The one conversion of a 6-bit DAC component to the 8 bits a picture
+// shows: the six bits moved up and their top two repeated below, so that
+// 0 stays black and 63 is full. Screenshots, the window and the data tool's
+// pictures all use it; inline, since the window module links nothing of
+// the machine.
+#pragma once
+#include <cstdint>
+
+namespace pc {
+
+inline uint8_t DacComponentTo8(uint8_t v) { return uint8_t((v & 63) << 2 | (v & 63) >> 4); }
+
+}  // namespace pc
