@@ -5,9 +5,6 @@
 #include <signal.h>
 #include <spawn.h>
 #include <grp.h>
-#include <poll.h>
-#include <sys/inotify.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,7 +12,6 @@
 #include <png.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,7 +19,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "game/palettes.h"
@@ -31,7 +26,9 @@
 #include "launcher/guard_words.h"
 #include "platform/headless/script.h"
 #include "tests/fixtures/image_archive_builder.h"
+#include "tests/fixtures/process_end.h"
 #include "tests/fixtures/screen_archive_builder.h"
+#include "tests/program/records_changes.h"
 #include "tests/program/screenshot_reader.h"
 
 extern char** environ;
@@ -119,18 +116,11 @@ class KdzProgramTest : public ::testing::Test {
     Outcome run;
     const pid_t pid = Launch(std::move(args));
     if (pid < 0) return run;
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    for (;;) {
-      const pid_t done = waitpid(pid, &status, WNOHANG);
-      if (done == pid) break;
-      if (std::chrono::steady_clock::now() > deadline) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        ADD_FAILURE() << "kdz did not end";
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    int status = fixtures::WaitForEnd(pid, seconds * 1000);
+    if (status == -1) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      ADD_FAILURE() << "kdz did not end";
     }
     run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.out = ReadText(dir_ / "stdout.txt");
@@ -446,51 +436,6 @@ TEST_F(KdzProgramTest, AFailedCreationIsReportedAndTheUnreadableSlotsAfterItAreN
   EXPECT_FALSE(RecordsAlertShown(Shot("listed.png"), int(std::strlen("Unable to read player record!"))));
 }
 
-// The changes a run makes to the records file and the file beside it, in
-// order, as inotify reports them on the game folder: a new file, its bytes,
-// its close and its move into the records file's name.
-class RecordsChanges {
- public:
-  explicit RecordsChanges(const fs::path& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-    inotify_add_watch(fd_, folder.c_str(), IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO);
-  }
-  ~RecordsChanges() { close(fd_); }
-  RecordsChanges(const RecordsChanges&) = delete;
-  RecordsChanges& operator=(const RecordsChanges&) = delete;
-
-  // The changes reported so far and not yet taken: true for a move in.
-  std::vector<bool> Take() {
-    std::vector<bool> changes;
-    alignas(inotify_event) char buffer[4096];
-    ssize_t n;
-    while ((n = read(fd_, buffer, sizeof buffer)) > 0) {
-      for (ssize_t at = 0; at < n;) {
-        const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
-        const std::string name = e->len > 0 ? e->name : "";
-        if (name.rfind("hahork!.zup", 0) == 0) changes.push_back((e->mask & IN_MOVED_TO) != 0);
-        at += ssize_t(sizeof(inotify_event) + e->len);
-      }
-    }
-    return changes;
-  }
-  // Waits for changes; none when the process `ended` (a pidfd) ends first.
-  std::vector<bool> Next(int ended) {
-    for (;;) {
-      std::vector<bool> changes = Take();
-      if (!changes.empty()) return changes;
-      pollfd p[2] = {{fd_, POLLIN, 0}, {ended, POLLIN, 0}};
-      const int ready = poll(p, 2, 240000);
-      if (ready < 0 && errno == EINTR) continue;
-      if (ready <= 0 || (p[0].revents == 0 && p[1].revents != 0)) return Take();
-    }
-  }
-
- private:
-  int fd_;
-};
-
-int ProcessEnd(pid_t pid) { return int(syscall(SYS_pidfd_open, pid, 0)); }
-
 // What `kdzdata records` says of a records file: empty when it is whole.
 std::string RecordsVerdict(const fs::path& file) {
   const std::string out = (file.parent_path() / "verdict.txt").string();
@@ -527,7 +472,7 @@ TEST_F(KdzProgramTest, AKillAtAnyStepOfASaveLeavesTheRecordsFileOldOrNew) {
     RecordsChanges watch(dir_);
     const pid_t pid = Launch({kGameGuardWord});
     ASSERT_GT(pid, 0);
-    const int ended = ProcessEnd(pid);
+    const int ended = fixtures::ProcessEnd(pid);
     std::vector<int> moved;
     int changes = 0;
     const auto count = [&](const std::vector<bool>& next) {
@@ -579,7 +524,7 @@ TEST_F(KdzProgramTest, AKillAtAnyStepOfASaveLeavesTheRecordsFileOldOrNew) {
     RecordsChanges watch(dir_);
     const pid_t pid = Launch({kGameGuardWord});
     ASSERT_GT(pid, 0);
-    const int ended = ProcessEnd(pid);
+    const int ended = fixtures::ProcessEnd(pid);
     int seen = 0;
     for (std::vector<bool> next; seen < k && !(next = watch.Next(ended)).empty();) seen += int(next.size());
     kill(pid, SIGKILL);

@@ -4,19 +4,19 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "game/player_records.h"
 #include "launcher/guard_words.h"
+#include "tests/fixtures/process_end.h"
 #include "tests/program/program_runner.h"
+#include "tests/program/records_changes.h"
 
 namespace {
 
@@ -182,35 +182,44 @@ TEST_F(ReplayTest, TwoGamesInOneFolderEachKeepTheirOwnSlotsProgress) {
       second << (line == slotPick ? "1200 press 2" : *line) << "\n";
     }
   }
-  // Apart by nothing up to about half a run: the second game's saves fall
-  // among the first one's in other ways each round.
-  for (const int apart : {0, 5, 10, 20, 50, 100, 200, 500}) {
+  // The second game starts once the first has saved `apart` times, from at
+  // once up to about half its run: its saves fall among the first one's in
+  // other ways each round.
+  for (const int apart : {0, 1, 2, 3, 4, 5, 6, 8}) {
     fs::remove(dir_ / "hahork!.zup");
     fs::remove(dir_ / "dodooby");
+    RecordsChanges changes(dir_);
     const StartedProgram first =
         StartProgramIn(dir_, dir_ / "kdz", {kGameGuardWord}, kReplays / "new_game_run.txt", {}, "-first");
-    // The offset is the round's own setting, not a wait for the first game.
-    std::this_thread::sleep_for(std::chrono::milliseconds(apart));
+    const int firstEnded = fixtures::ProcessEnd(first.pid);
+    int saves = 0;
+    while (saves < apart) {
+      const std::vector<bool> next = changes.Next(firstEnded);
+      if (next.empty()) break;
+      saves += int(std::count(next.begin(), next.end(), true));
+    }
+    close(firstEnded);
+    EXPECT_GE(saves, apart) << "the first game ended before its save " << apart;
     const StartedProgram second =
         StartProgramIn(dir_, dir_ / "kdz", {kGameGuardWord}, dir_ / "second.txt", {}, "-second");
     for (const ProgramOutcome& run : {WaitForProgram(first, 120), WaitForProgram(second, 120)}) {
-      EXPECT_EQ(run.code, 0) << apart << " ms apart\n" << run.err;
+      EXPECT_EQ(run.code, 0) << apart << " saves apart\n" << run.err;
       EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
     }
     std::ifstream in(dir_ / "hahork!.zup", std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    ASSERT_EQ(bytes.size(), 9u * kPlayerRecordBytes) << apart << " ms apart";
+    ASSERT_EQ(bytes.size(), 9u * kPlayerRecordBytes) << apart << " saves apart";
     for (int slot = 0; slot < 2; ++slot) {
       PlayerRecord r;
       DecodePlayerRecord(bytes.data() + slot * kPlayerRecordBytes, r);
-      EXPECT_STREQ(r.playerName, "A") << "slot " << slot + 1 << ", " << apart << " ms apart";
+      EXPECT_STREQ(r.playerName, "A") << "slot " << slot + 1 << ", " << apart << " saves apart";
       for (int p = 0; p < 5; ++p) {
         EXPECT_EQ(r.positionState[p], kPositionCompleted)
-            << "slot " << slot + 1 << ", challenge position " << p << ", " << apart << " ms apart";
+            << "slot " << slot + 1 << ", challenge position " << p << ", " << apart << " saves apart";
       }
     }
     for (const auto& e : fs::directory_iterator(dir_)) {
-      EXPECT_NE(e.path().extension(), ".part") << e.path() << " left beside, " << apart << " ms apart";
+      EXPECT_NE(e.path().extension(), ".part") << e.path() << " left beside, " << apart << " saves apart";
     }
   }
 }
