@@ -12,7 +12,6 @@
 #include "game/menu_frame.h"
 #include "game/player_records.h"
 #include "game/screen_drawing.h"
-#include "platform/dos_file.h"
 #include "platform/machine.h"
 
 int32_t PlayerChosen = 0;

@@ -1,6 +1,5 @@
 #include "platform/audio_sink.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "platform/environment.h"
+#include "platform/regular_file.h"
 
 namespace pc {
 namespace {
@@ -104,7 +104,7 @@ namespace {
 // a seek: the WAV header's sizes are written over its first bytes at the
 // end, which a pipe or a fifo cannot take. -1 with the reason in `why`.
 int OpenCaptureFile(const std::string& path, const char** why) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+  const int fd = OpenOutputFile(path.c_str());
   if (fd < 0) {
     *why = std::strerror(errno);
     return -1;
@@ -114,9 +114,6 @@ int OpenCaptureFile(const std::string& path, const char** why) {
     ::close(fd);
     return -1;
   }
-  // Writes to a file or a device such as /dev/null never wait anyway; the
-  // flag is dropped so that every write is whole.
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 
@@ -130,14 +127,8 @@ struct CheckedCapture {
 CheckedCapture g_checkedCapture;
 
 std::unique_ptr<AudioSink> WavCaptureSinkOn(int fd, const std::string& path, int rate) {
-  FILE* file = ::fdopen(fd, "wb");
-  if (file == nullptr) {
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return nullptr;
-  }
-  return std::make_unique<WavCaptureSink>(file, path, rate);
+  FILE* file = StreamOn(fd, "wb");
+  return file != nullptr ? std::make_unique<WavCaptureSink>(file, path, rate) : nullptr;
 }
 
 }  // namespace

@@ -1,14 +1,15 @@
 #include "platform/file_save.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <map>
 #include <memory>
 #include <set>
 
+#include "platform/folder.h"
 #include "platform/regular_file.h"
 #include "platform/save_target.h"
 
@@ -80,16 +81,17 @@ bool IsFileBeside(const std::string& entry, const std::string& name) {
 // folder's lock: then no save that takes it is writing one of them. A
 // folder of such a name is left alone.
 void ClearLeftovers(const std::string& folder, const std::set<std::string>& names) {
-  DIR* d = ::opendir(folder.c_str());
-  if (d == nullptr) return;
-  std::vector<std::string> leftovers;
-  while (const dirent* e = ::readdir(d)) {
+  std::vector<FolderEntry> entries;
+  ListFolder(folder, entries);
+  for (const FolderEntry& e : entries) {
+    if (e.kind == EntryKind::Folder) continue;
     for (const std::string& name : names) {
-      if (IsFileBeside(e->d_name, name)) leftovers.push_back(folder + "/" + e->d_name);
+      if (IsFileBeside(e.name, name)) {
+        ::unlink((folder + "/" + e.name).c_str());
+        break;
+      }
     }
   }
-  ::closedir(d);
-  for (const std::string& path : leftovers) ::unlink(path.c_str());  // a folder refuses: it stays
 }
 
 // The renames are on the disk only once the folder is. The files have
@@ -198,12 +200,16 @@ SaveResult SaveWholeFiles(const std::vector<FileToSave>& files, SaveMode mode, s
       p.permissions = old.st_mode & 07777;
     }
   }
+  // Each folder is looked through once for what crashed saves of its files
+  // left, and flushed once at the end.
+  std::map<std::string, std::set<std::string>> leftoversOf;
   std::set<std::string> folders;
   for (at = 0; at < files.size(); ++at) {
     const std::string folder = FolderOf(placing[at].target.file);
-    if (locks[at]->Exclusive()) ClearLeftovers(folder, {NameOf(placing[at].target.file)});
+    if (locks[at]->Exclusive()) leftoversOf[folder].insert(NameOf(placing[at].target.file));
     folders.insert(folder);
   }
+  for (const auto& [folder, names] : leftoversOf) ClearLeftovers(folder, names);
   for (at = 0; at < files.size(); ++at) {
     Placing& p = placing[at];
     const int fd = MakeFileBeside(p.target.file, p.beside);

@@ -25,6 +25,16 @@ bool IsFolder(const std::string& path) {
 
 }  // namespace
 
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+std::string NameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 EntryKind KindOfEntry(const std::string& path) {
   struct stat st;
   if (::lstat(path.c_str(), &st) != 0) return EntryKind::Missing;
@@ -55,9 +65,11 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries) {
 bool MakeFolder(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }
 
 bool MakeFolders(const std::string& path) {
-  if (path.empty() || IsFolder(path)) return !path.empty();
-  const size_t slash = path.find_last_not_of('/') == std::string::npos ? std::string::npos
-                                                                       : path.rfind('/', path.find_last_not_of('/'));
+  if (path.empty()) return false;
+  if (IsFolder(path)) return true;
+  // The parent first: what comes before the last part ("a/b/" -> "a").
+  const size_t end = path.find_last_not_of('/');
+  const size_t slash = path.rfind('/', end);
   if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash))) return false;
   return (::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST) && IsFolder(path);
 }

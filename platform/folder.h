@@ -1,10 +1,16 @@
-// Folders as the data tool uses them: what is in one, what a name is, and
-// making and removing the folders it writes into.
+// Folders as the saves and the data tool use them: the parts of a path,
+// what is in a folder, what a name is, and making and removing the folders
+// the tool writes into.
 #pragma once
 #include <string>
 #include <vector>
 
 namespace pc {
+
+// The folder part of a path ("." for a bare name).
+std::string FolderOf(const std::string& path);
+// The last part of a path.
+std::string NameOf(const std::string& path);
 
 enum class EntryKind { Missing, File, Folder, Link, Other };  // Other: a fifo, device or socket
 

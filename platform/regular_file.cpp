@@ -31,8 +31,21 @@ int OpenRegularFile(const char* path, struct stat* info) {
 
 FILE* OpenRegularStream(const char* path, struct stat* info) {
   const int fd = OpenRegularFile(path, info);
-  if (fd < 0) return nullptr;
-  FILE* stream = ::fdopen(fd, "rb");
+  return fd < 0 ? nullptr : StreamOn(fd, "rb");
+}
+
+int OpenOutputFile(const char* path) {
+  const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) return -1;
+  // Writes to a file or a device never need it; a fifo with a reader takes
+  // its writes whole as any pipe does.
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
+FILE* StreamOn(int fd, const char* mode) {
+  FILE* stream = ::fdopen(fd, mode);
   if (stream == nullptr) {
     const int error = errno;
     ::close(fd);

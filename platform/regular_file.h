@@ -1,6 +1,8 @@
 // Files read from outside are read only when they are regular files: a fifo
 // would hold the program in open() or read() for ever, a device can be
 // endless, and a folder reads as an error only after it has been opened.
+// Files written to outside (a frame file, a sound capture) are opened
+// without waiting on them either.
 // What a user names is read within a bound: a file larger than anything
 // the reader could use is refused before it is read.
 #pragma once
@@ -18,6 +20,15 @@ namespace pc {
 int OpenRegularFile(const char* path, struct stat* info = nullptr);
 // The same as a stream, as fopen(path, "rb") would give it.
 FILE* OpenRegularStream(const char* path, struct stat* info = nullptr);
+
+// Opens `path` for writing, made (0666 less the umask) or emptied, without
+// ever waiting on it: a fifo without a reader is refused (ENXIO). Writes to
+// what was opened then go as usual. -1 with errno.
+int OpenOutputFile(const char* path);
+
+// A stream on `fd`, as fdopen gives it; when none can be had the descriptor
+// is closed and errno kept.
+FILE* StreamOn(int fd, const char* mode);
 
 enum class ReadResult {
   Whole,

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/folder.h"
 #include "platform/save_calls.h"
 #include "platform/save_target.h"
 

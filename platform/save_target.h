@@ -12,9 +12,4 @@ struct SaveTarget {
 };
 SaveTarget SaveTargetOf(const std::string& path);
 
-// The folder part of a path ("." for a bare name).
-std::string FolderOf(const std::string& path);
-// The last part of a path.
-std::string NameOf(const std::string& path);
-
 }  // namespace pc

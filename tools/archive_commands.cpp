@@ -116,16 +116,10 @@ class UnpackFolder {
   std::vector<std::pair<std::string, Bytes>> items_;
 };
 
-// The last part of a path.
-std::string FileName(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 ArchiveKind KindOfArchive(const std::string& path) {
-  std::string name = Lower(FileName(path));
+  std::string name = Lower(pc::NameOf(path));
   if (name == "image.pud") return ArchiveKind::Image;
   if (name == "scrndata.pud") return ArchiveKind::Screens;
   if (name == "intro.pud" || name == "presents.pud") return ArchiveKind::FrameFile;

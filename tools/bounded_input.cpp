@@ -89,10 +89,14 @@ InputBound BoundOf(InputKind kind) {
   return {0, "kdzdata takes of an unknown kind"};
 }
 
-InputRead ReadInput(const std::string& path, InputKind kind, Bytes& out, std::string& why) {
+std::string TooLargeText(uint64_t size, InputKind kind) {
   const InputBound bound = BoundOf(kind);
+  return std::to_string(size) + " bytes, larger than the " + std::to_string(bound.bytes) + " bytes " + bound.what;
+}
+
+InputRead ReadInput(const std::string& path, InputKind kind, Bytes& out, std::string& why) {
   uint64_t size = 0;
-  switch (pc::ReadRegularFile(path.c_str(), bound.bytes, out, &size)) {
+  switch (pc::ReadRegularFile(path.c_str(), BoundOf(kind).bytes, out, &size)) {
     case pc::ReadResult::Whole:
       return InputRead::Whole;
     case pc::ReadResult::NotOpened:
@@ -104,8 +108,7 @@ InputRead ReadInput(const std::string& path, InputKind kind, Bytes& out, std::st
     case pc::ReadResult::TooLarge:
       break;
   }
-  why = path + ": " + std::to_string(size) + " bytes, larger than the " + std::to_string(bound.bytes) + " bytes " +
-        bound.what;
+  why = path + ": " + TooLargeText(size, kind);
   return InputRead::TooLarge;
 }
 

@@ -37,6 +37,8 @@ struct InputBound {
   const char* what;  // "the game reads of a hint file"
 };
 InputBound BoundOf(InputKind kind);
+// "<size> bytes, larger than the <bytes> bytes <what>" for a file of `kind`.
+std::string TooLargeText(uint64_t size, InputKind kind);
 
 enum class InputRead {
   Whole,

@@ -470,10 +470,8 @@ void CheckGameFiles(const GameFiles& files, Problems& out) {
       Add(out, rule.name, "not built");
       continue;
     }
-    const InputBound bound = BoundOf(rule.kind);
-    if (file->second.size() > bound.bytes) {
-      Add(out, rule.name, std::to_string(file->second.size()) + " bytes, larger than the " +
-                              std::to_string(bound.bytes) + " bytes " + bound.what);
+    if (file->second.size() > BoundOf(rule.kind).bytes) {
+      Add(out, rule.name, TooLargeText(file->second.size(), rule.kind));
       continue;
     }
     rule.check(file->second, out);

@@ -72,7 +72,7 @@ int Run(int argc, char** argv) {
   std::string cmd = argv[1];
   std::string why;
   if (cmd == "build" && argc == 4) {
-    // Built and checked aside; only a valid data set replaces the game
+    // Built and checked in memory; only a valid data set replaces the game
     // folder's archives, so a failed build never leaves broken ones behind.
     Problems problems;
     if (!BuildGameFolder(argv[2], argv[3], problems, why)) {

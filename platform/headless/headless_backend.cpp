@@ -11,7 +11,6 @@
 #include <cstring>
 #include <sstream>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/environment.h"
@@ -47,17 +46,9 @@ HeadlessBackend* g_active = nullptr;
 // The frame file, made or emptied; never waited on (a fifo without a
 // reader is refused). Null with the reason in `why`.
 FILE* OpenFrameFile(const std::string& path, std::string* why) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
-  if (fd < 0) {
-    *why = std::strerror(errno);
-    return nullptr;
-  }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);  // the writes may wait
-  FILE* file = fdopen(fd, "w");
-  if (!file) {
-    *why = std::strerror(errno);
-    close(fd);
-  }
+  const int fd = OpenOutputFile(path.c_str());
+  FILE* file = fd >= 0 ? StreamOn(fd, "w") : nullptr;
+  if (file == nullptr) *why = std::strerror(errno);
   return file;
 }
 
@@ -85,22 +76,23 @@ bool ReadScriptFile(const std::string& path, std::string* text, std::string* why
   return false;
 }
 
-// A write of the frame file that failed: the rest of the run would go
-// unrecorded, so it ends here. From the machine's teardown (`tearingDown`)
-// exit() may be on its way already, so that end is immediate.
-[[noreturn]] void FrameFileFailed(const std::string& path, int error, bool tearingDown) {
-  dprintf(STDERR_FILENO, "kdz: cannot write %s (KDZ_FRAMES): %s\n", path.c_str(), std::strerror(error));
+// An output of the run that could not be written (a line of the frame file,
+// a script's screenshot): the rest of the run would go unrecorded, or on
+// without what it was asked to show, so it ends here with `line`. From the
+// machine's teardown (`tearingDown`) exit() may be on its way already, so
+// that end is immediate.
+[[noreturn]] void OutputFailed(const std::string& line, bool tearingDown) {
+  dprintf(STDERR_FILENO, "kdz: %s\n", line.c_str());
   if (tearingDown) std::_Exit(kOutputFailedExit);
   std::exit(kOutputFailedExit);
 }
 
-// A script's screenshot that could not be saved (a missing folder, a full
-// disk, a name that is no regular file): the run would go on without what
-// it was asked to show, so it ends as a failed frame file ends it.
+[[noreturn]] void FrameFileFailed(const std::string& path, int error, bool tearingDown) {
+  OutputFailed("cannot write " + path + " (KDZ_FRAMES): " + std::strerror(error), tearingDown);
+}
+
 [[noreturn]] void ShotFailed(const std::string& path, bool tearingDown) {
-  dprintf(STDERR_FILENO, "kdz: cannot write %s (a shot of KDZ_SCRIPT)\n", path.c_str());
-  if (tearingDown) std::_Exit(kOutputFailedExit);
-  std::exit(kOutputFailedExit);
+  OutputFailed("cannot write " + path + " (a shot of KDZ_SCRIPT)", tearingDown);
 }
 
 class HeadlessBackend final : public Backend {

@@ -22,6 +22,7 @@
 #include "platform/headless/script.h"
 #include "platform/machine.h"
 #include "tests/fixtures/process_end.h"
+#include "tests/program/program_runner.h"
 
 extern char** environ;
 
@@ -31,11 +32,7 @@ namespace fs = std::filesystem;
 
 constexpr int kFatalErrorExit = 255;
 
-struct Outcome {
-  int code = -1;  // -1: it did not end by itself
-  std::string out;
-  std::string err;
-};
+using Outcome = ProgramOutcome;  // code -1: it did not end by itself
 
 std::string ReadText(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

@@ -100,6 +100,15 @@ class KdzdataCommandTest : public ::testing::Test {
 
 bool OneLine(const std::string& text) { return !text.empty() && text.find('\n') == text.size() - 1; }
 
+// A command refused with `code`: one line that says `says`, and nothing
+// written into `out`.
+void ExpectRefused(const Ended& ended, int code, const std::string& says, const fs::path& out) {
+  EXPECT_EQ(ended.code, code) << ended.err;
+  EXPECT_TRUE(OneLine(ended.err)) << ended.err;
+  EXPECT_NE(ended.err.find(says), std::string::npos) << ended.err;
+  EXPECT_EQ(Names(out), std::set<std::string>{});
+}
+
 }  // namespace
 
 TEST_F(KdzdataCommandTest, AnInputThatIsNoRegularFileOrTooLargeIsRefusedAtOnce) {
@@ -158,11 +167,7 @@ TEST_F(KdzdataCommandTest, AnInputThatIsNoRegularFileOrTooLargeIsRefusedAtOnce) 
         else if (a.rfind("out/", 0) == 0) args.push_back((out / a.substr(4)).string());
         else args.push_back(a);
       }
-      const Ended ended = Run(args);
-      EXPECT_EQ(ended.code, 1) << ended.err;
-      EXPECT_TRUE(OneLine(ended.err)) << ended.err;
-      EXPECT_NE(ended.err.find(in.says), std::string::npos) << ended.err;
-      EXPECT_EQ(Names(out), std::set<std::string>{});
+      ExpectRefused(Run(args), 1, in.says, out);
     }
   }
 }
@@ -218,11 +223,7 @@ TEST_F(KdzdataCommandTest, ANumberArgumentIsWholeAndInItsRange) {
     std::vector<std::string> args = c.args;
     for (std::string& a : args)
       if (a == "out") a = (out / "picture.png").string();
-    const Ended ended = Run(args);
-    EXPECT_EQ(ended.code, 2) << ended.err;
-    EXPECT_TRUE(OneLine(ended.err)) << ended.err;
-    EXPECT_NE(ended.err.find(c.named), std::string::npos) << ended.err;
-    EXPECT_EQ(Names(out), std::set<std::string>{});
+    ExpectRefused(Run(args), 2, c.named, out);
   }
 }
 
