@@ -167,6 +167,7 @@ int32_t ReportCreation(pc::SaveResult result) {
     case pc::SaveResult::Saved:
       return 0;
     case pc::SaveResult::NotWritten:
+    case pc::SaveResult::NotFlushed:
       ReportCreateError("Unable to write player file!");
       return 1;
     default:

@@ -36,9 +36,15 @@ bool WriteAll(int fd, const void* data, size_t size) {
 // folder) is passed over, never opened.
 unsigned long long besideCount = 0;
 
-std::string NextNameBeside(const std::string& file) {
-  return file + "." + std::to_string(::getpid()) + "." + std::to_string(++besideCount) + ".part";
+std::string NextName(const std::string& file, const char* ending) {
+  return file + "." + std::to_string(::getpid()) + "." + std::to_string(++besideCount) + ending;
 }
+
+std::string NextNameBeside(const std::string& file) { return NextName(file, ".part"); }
+
+// The name of an old file kept while a set is placed: not a file beside,
+// so that no save takes it for a crashed save's leftover.
+std::string NextKeptName(const std::string& file) { return NextName(file, ".old"); }
 
 // A new file of the save's own beside `file`; -1 when none can be made.
 int MakeFileBeside(const std::string& file, std::string& beside) {
@@ -94,21 +100,27 @@ void ClearLeftovers(const std::string& folder, const std::set<std::string>& name
   }
 }
 
-// The renames are on the disk only once the folder is. The files have
-// their new contents by now whatever this answers, so a failure changes
-// nothing.
-void SyncFolder(const std::string& folder) {
+// The renames are on the disk only once the folder is. False when the disk
+// says the flush failed: then they may not be, and the save is not done. A
+// folder that cannot be opened for it, or a file system that cannot flush a
+// folder at all (EINVAL, EBADF), is no failure: there is nothing more to be
+// had there.
+bool SyncFolder(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  Calls().fsync(fd);
+  if (fd < 0) return true;
+  const bool flushed = Calls().fsync(fd) == 0 || errno == EINVAL || errno == EBADF;
   ::close(fd);
+  return flushed;
 }
 
-// A copy of the regular file `file`, with its permissions, flushed, under a
-// name beside it; false (and no copy) when it cannot be made.
-bool CopyBeside(const std::string& file, mode_t permissions, std::string& copy) {
+// A copy of the regular file `file`, with its permissions, flushed and
+// given a kept name; false (and no copy) when it cannot be made. It is
+// written beside first, so that a copy cut short by a kill is a leftover
+// that a later save clears, never a kept file that is not whole.
+bool CopyAside(const std::string& file, mode_t permissions, std::string& kept) {
   const int in = OpenRegularFile(file.c_str());
   if (in < 0) return false;
+  std::string copy;
   const int out = MakeFileBeside(file, copy);
   bool made = out >= 0 && ::fchmod(out, permissions) == 0;
   char buffer[65536];
@@ -124,19 +136,25 @@ bool CopyBeside(const std::string& file, mode_t permissions, std::string& copy) 
   made = made && Calls().fsync(out) == 0;
   if (out >= 0 && ::close(out) != 0) made = false;
   ::close(in);
-  if (!made && out >= 0) ::unlink(copy.c_str());
-  return made;
+  if (out < 0) return false;
+  for (int tries = 0; made && tries < 100; ++tries) {
+    kept = NextKeptName(file);
+    if (Calls().rename(copy.c_str(), kept.c_str(), true) == 0) return true;
+    made = errno == EEXIST;
+  }
+  ::unlink(copy.c_str());
+  return false;
 }
 
-// The old file kept under a second name while the files after it are
-// placed: a hard link, or a copy where the file system has none.
-bool KeepAside(const std::string& file, mode_t permissions, std::string& aside) {
+// The old file kept under a second name while the set is placed: a hard
+// link, or a copy where the file system has none.
+bool KeepAside(const std::string& file, mode_t permissions, std::string& kept) {
   for (int tries = 0; tries < 100; ++tries) {
-    aside = NextNameBeside(file);
-    if (Calls().link(file.c_str(), aside.c_str()) == 0) return true;
+    kept = NextKeptName(file);
+    if (Calls().link(file.c_str(), kept.c_str()) == 0) return true;
     if (errno != EEXIST) break;
   }
-  return CopyBeside(file, permissions, aside);
+  return CopyAside(file, permissions, kept);
 }
 
 struct Placing {
@@ -148,21 +166,25 @@ struct Placing {
 };
 
 // Puts everything back as it was: the files beside removed, the files placed
-// taken away again or the old ones put back.
-void Undo(std::vector<Placing>& placing) {
+// taken away again or the old ones put back. An old file that cannot be put
+// back stays under its kept name, the only copy of it, and is listed in
+// `notPutBack`.
+void Undo(std::vector<Placing>& placing, std::vector<KeptFile>& notPutBack) {
   std::set<std::string> folders;
   for (auto p = placing.rbegin(); p != placing.rend(); ++p) {
     if (p->placed) {
-      // An old file that cannot be put back is left where it was kept: the
-      // only copy of it.
-      if (p->aside.empty()) ::unlink(p->target.file.c_str());
-      else Calls().rename(p->aside.c_str(), p->target.file.c_str(), false);
+      if (p->aside.empty()) {
+        ::unlink(p->target.file.c_str());
+      } else if (Calls().rename(p->aside.c_str(), p->target.file.c_str(), false) != 0) {
+        notPutBack.insert(notPutBack.begin(), {p->target.file, p->aside});
+      }
       folders.insert(FolderOf(p->target.file));
     } else if (!p->aside.empty()) {
       ::unlink(p->aside.c_str());
     }
     if (!p->beside.empty()) ::unlink(p->beside.c_str());
   }
+  // The save has failed already, whatever the flush answers.
   for (const std::string& folder : folders) SyncFolder(folder);
 }
 
@@ -172,13 +194,15 @@ SaveResult SaveWholeFile(const std::string& path, const void* data, size_t size,
   return SaveWholeFiles({{path, data, size}}, mode);
 }
 
-SaveResult SaveWholeFiles(const std::vector<FileToSave>& files, SaveMode mode, size_t* failed) {
+SaveResult SaveWholeFiles(const std::vector<FileToSave>& files, SaveMode mode, SetFailure* failure) {
   std::vector<std::unique_ptr<SaveLock>> locks;
   std::vector<Placing> placing(files.size());
   size_t at = 0;
   auto fail = [&](SaveResult result) {
-    Undo(placing);
-    if (failed != nullptr) *failed = at;
+    std::vector<KeptFile> notPutBack;
+    Undo(placing, notPutBack);
+    if (!notPutBack.empty()) result = SaveResult::NotPutBack;
+    if (failure != nullptr) *failure = {at, std::move(notPutBack)};
     return result;
   };
   const bool create = mode == SaveMode::Create;
@@ -201,13 +225,14 @@ SaveResult SaveWholeFiles(const std::vector<FileToSave>& files, SaveMode mode, s
     }
   }
   // Each folder is looked through once for what crashed saves of its files
-  // left, and flushed once at the end.
+  // left, and flushed once at the end (a failure is told by the first file
+  // in it).
   std::map<std::string, std::set<std::string>> leftoversOf;
-  std::set<std::string> folders;
+  std::map<std::string, size_t> folders;
   for (at = 0; at < files.size(); ++at) {
     const std::string folder = FolderOf(placing[at].target.file);
     if (locks[at]->Exclusive()) leftoversOf[folder].insert(NameOf(placing[at].target.file));
-    folders.insert(folder);
+    folders.emplace(folder, at);
   }
   for (const auto& [folder, names] : leftoversOf) ClearLeftovers(folder, names);
   for (at = 0; at < files.size(); ++at) {
@@ -222,13 +247,19 @@ SaveResult SaveWholeFiles(const std::vector<FileToSave>& files, SaveMode mode, s
     if (::close(fd) != 0) written = false;
     if (!written) return fail(SaveResult::NotWritten);
   }
-  for (at = 0; at < files.size(); ++at) {
+  // Every old file is kept aside before the first rename, so that nothing
+  // slow comes between the renames: a kill or a power cut among them leaves
+  // as few files mixed as can be, and the old ones under their kept names.
+  // The last file needs no way back: nothing after it can fail.
+  for (at = 0; at + 1 < files.size(); ++at) {
     Placing& p = placing[at];
-    // The last file needs no way back: nothing after it can fail.
-    if (p.target.exists && at + 1 < files.size() && !KeepAside(p.target.file, p.permissions, p.aside)) {
+    if (p.target.exists && !KeepAside(p.target.file, p.permissions, p.aside)) {
       p.aside.clear();
       return fail(SaveResult::NotWritten);
     }
+  }
+  for (at = 0; at < files.size(); ++at) {
+    Placing& p = placing[at];
     if (Calls().rename(p.beside.c_str(), p.target.file.c_str(), create) != 0) return fail(SaveResult::NotPlaced);
     p.beside.clear();
     p.placed = true;
@@ -236,8 +267,14 @@ SaveResult SaveWholeFiles(const std::vector<FileToSave>& files, SaveMode mode, s
   for (const Placing& p : placing) {
     if (!p.aside.empty()) ::unlink(p.aside.c_str());
   }
-  for (const std::string& folder : folders) SyncFolder(folder);
-  return SaveResult::Saved;
+  SaveResult result = SaveResult::Saved;
+  for (const auto& [folder, first] : folders) {
+    if (!SyncFolder(folder) && result == SaveResult::Saved) {
+      result = SaveResult::NotFlushed;
+      if (failure != nullptr) *failure = {first, {}};
+    }
+  }
+  return result;
 }
 
 }  // namespace pc

@@ -30,6 +30,8 @@ enum class SaveResult {
   NotWritten,  // the contents could not be written or flushed (a full disk)
   NotPlaced,   // the new file could not take the name (for a creation: it is taken)
   NotLocked,   // another program kept the folder's saves to itself for too long
+  NotFlushed,  // the new contents have their names, but the disk failed to flush the folder: a power cut may undo it
+  NotPutBack,  // a set that failed part way, and an old file could not be put back: it is kept (SetFailure)
 };
 
 enum class SaveMode {
@@ -48,14 +50,29 @@ struct FileToSave {
   size_t size;
 };
 
+// An old file that a failed set could not put back, and the name it is kept
+// under.
+struct KeptFile {
+  std::string file;
+  std::string kept;
+};
+
+// What a failed set of saves is about.
+struct SetFailure {
+  size_t file = 0;  // the index of the file the failure is about
+  std::vector<KeptFile> notPutBack;  // for NotPutBack
+};
+
 // Several files saved as one: each as SaveWholeFile saves it, and either
 // all of them take their places or none does. Every file is written and
-// flushed beside its place before the first rename; an old file is kept
-// under a second name (a hard link, or a copy where the file system has no
-// hard links) until every new one is in place, so that a rename that fails
-// puts the old ones back. `failed`, when given, receives the index of the
-// file a failure is about.
+// flushed beside its place, and every old file but the last is kept under
+// a second name ("<name>.<process>.<n>.old": a hard link, or a copy where
+// the file system has no hard links), before the first rename; the renames
+// then follow one another, and one that fails puts the old files back. An
+// old file that cannot be put back (a file system turned read-only) keeps
+// that name, which no save ever removes: it is the only copy. So does every
+// kept file of a set whose program is killed among its renames.
 SaveResult SaveWholeFiles(const std::vector<FileToSave>& files, SaveMode mode = SaveMode::Replace,
-                          size_t* failed = nullptr);
+                          SetFailure* failure = nullptr);
 
 }  // namespace pc

@@ -104,10 +104,12 @@ class UnpackFolder {
     if (missing_ && !pc::MakeFolder(target_)) return why = "cannot make the folder " + target_, false;
     std::vector<pc::FileToSave> saves;
     for (const auto& [name, bytes] : items_) saves.push_back({target_ + "/" + name, bytes.data(), bytes.size()});
-    size_t failed = 0;
-    if (pc::SaveWholeFiles(saves, pc::SaveMode::Create, &failed) == pc::SaveResult::Saved) return true;
+    pc::SetFailure failure;
+    const pc::SaveResult saved = pc::SaveWholeFiles(saves, pc::SaveMode::Create, &failure);
+    if (saved == pc::SaveResult::Saved) return true;
+    if (saved == pc::SaveResult::NotFlushed) return why = NotFlushedText(target_, "the items in it"), false;
     if (missing_) pc::RemoveEmptyFolder(target_);
-    return why = "cannot write " + saves[failed].path, false;
+    return why = "cannot write " + saves[failure.file].path, false;
   }
 
  private:
@@ -384,8 +386,7 @@ int PackArchive(ArchiveKind kind, const std::string& folder, const std::string& 
     case ArchiveKind::Unknown:
       return why = "unknown archive kind", 1;
   }
-  if (!ReplaceWholeFile(path, out)) return why = "cannot write " + path, 1;
-  return 0;
+  return ReplaceWholeFile(path, out, &why) ? 0 : 1;
 }
 
 }  // namespace kdzdata

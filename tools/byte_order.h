@@ -45,6 +45,13 @@ inline void PutAscii(Bytes& out, const char* s) {
 
 // Saves the file whole (pc::SaveWholeFile): a failed write never leaves half
 // a file where a whole one is looked for, and leaves the old one as it was.
-bool ReplaceWholeFile(const std::string& path, const Bytes& data);
+// False with `why` (when given): "cannot write <path>", or, where the new
+// file has its name but the disk failed to flush its folder, a line that
+// says so.
+bool ReplaceWholeFile(const std::string& path, const Bytes& data, std::string* why = nullptr);
+
+// The line of a save whose folder the disk failed to flush after `what`
+// took its place.
+std::string NotFlushedText(const std::string& folder, const std::string& what);
 
 }  // namespace kdzdata

@@ -139,13 +139,21 @@ bool BuildGameFolder(const std::string& dataFolder, const std::string& gameFolde
   if (!pc::MakeFolders(gameFolder)) return why = "cannot make " + gameFolder, false;
   std::vector<pc::FileToSave> saves;
   for (const auto& [name, bytes] : files) saves.push_back({gameFolder + "/" + name, bytes.data(), bytes.size()});
-  size_t failed = 0;
-  const pc::SaveResult saved = pc::SaveWholeFiles(saves, pc::SaveMode::Replace, &failed);
+  pc::SetFailure failure;
+  const pc::SaveResult saved = pc::SaveWholeFiles(saves, pc::SaveMode::Replace, &failure);
   if (saved == pc::SaveResult::Saved) return true;
+  if (saved == pc::SaveResult::NotFlushed) return why = NotFlushedText(gameFolder, "the new archives in it"), false;
   const char* reason = saved == pc::SaveResult::NotOpened   ? " (not a regular file, write-protected, or no file can be made beside it)"
                        : saved == pc::SaveResult::NotLocked ? " (another program keeps its folder)"
                                                             : "";
-  why = "cannot write " + saves[failed].path + reason + "; the old archives are kept";
+  why = "cannot write " + saves[failure.file].path + reason;
+  if (failure.notPutBack.empty()) return why += "; the old archives are kept", false;
+  why += "; not every old archive could be put back:";
+  for (const pc::KeptFile& k : failure.notPutBack) {
+    why += " " + pc::NameOf(k.file) + " is the new one and its old one is kept as " + k.kept + ",";
+  }
+  why.back() = ';';
+  why += " the others are as they were";
   return false;
 }
 

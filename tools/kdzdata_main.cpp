@@ -156,8 +156,8 @@ int Run(int argc, char** argv) {
       std::fprintf(stderr, "kdzdata music-font: %s: %s\n", argv[2], why.c_str());
       return 1;
     }
-    if (!ReplaceWholeFile(argv[3], *cut)) {
-      std::fprintf(stderr, "kdzdata: cannot write %s\n", argv[3]);
+    if (!ReplaceWholeFile(argv[3], *cut, &why)) {
+      std::fprintf(stderr, "kdzdata: %s\n", why.c_str());
       return 1;
     }
     return 0;

@@ -12,8 +12,7 @@ bool WritePng(const std::string& pngPath, int width, int height, std::vector<uin
   image.rgb.swap(rgb);
   Bytes png;
   if (!pc::EncodePng(image, png)) return why = "PNG writing failed", false;
-  if (!ReplaceWholeFile(pngPath, png)) return why = "cannot write " + pngPath, false;
-  return true;
+  return ReplaceWholeFile(pngPath, png, &why);
 }
 
 }  // namespace kdzdata

@@ -383,6 +383,34 @@ TEST_F(RecordsFileTest, AFailedSaveLeavesTheFileAsItWas) {
   SetGameServices(nullptr);
 }
 
+// The disk failing the folder's flush after the new file took its name: the
+// save is not done, and says so with the alert of a failed write; the file
+// reads as it was saved.
+TEST_F(RecordsFileTest, AFolderTheDiskFailedToFlushIsAFailedSave) {
+  AlertRecorder alerts;
+  SetGameServices(&alerts);
+  PlayerRecord r = ResetRecordFor("NEW");
+  fs::remove(File());
+  {
+    // The new file's flush, then its folder's.
+    const fixtures::FailingCall failing(fixtures::SaveStep::Flush, 2);
+    EXPECT_EQ(CreatePlayerFile(), 1);
+  }
+  EXPECT_EQ(alerts.texts, (std::vector<std::string>{"Unable to write player file!", "<ANY INPUT>"}));
+  ASSERT_EQ(WritePlayerRecord(1, &r), 0);  // a write that works: the next failure is shown
+  alerts.texts.clear();
+  r.musicLevel = 77;
+  {
+    const fixtures::FailingCall failing(fixtures::SaveStep::Flush, 2);
+    EXPECT_EQ(WritePlayerRecord(1, &r), 1);
+  }
+  EXPECT_EQ(alerts.texts, (std::vector<std::string>{"Unable to write player record!", "<ANY INPUT>"}));
+  PlayerRecord read;
+  ASSERT_EQ(ReadPlayerRecord(1, &read), 0);
+  EXPECT_EQ(read.musicLevel, 77);
+  SetGameServices(nullptr);
+}
+
 // A failed save's alert waits for the player: another game in the folder
 // must be able to save meanwhile, for a write and for the player
 // selection's creation alike.

@@ -1,6 +1,8 @@
-// Whole-file saves: whatever step fails, the folder holds exactly what it
-// held before (the old file byte for byte, or none, and nothing beside it);
-// a save that works leaves the new file alone in its place.
+// Whole-file saves: whatever step before the rename fails, the folder holds
+// exactly what it held before (the old file byte for byte, or none, and
+// nothing beside it); a save that works leaves the new file alone in its
+// place; a save is done only once the disk has flushed its folder, and an
+// old file that a failed set cannot put back is kept, never removed.
 #include "platform/file_save.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +65,13 @@ class FileSaveTest : public ::testing::Test {
     return entries;
   }
   std::map<std::string, std::string> Folder() const { return Folder(dir_); }
+  // A set of three files: a, b and c, of the contents below.
+  std::vector<pc::FileToSave> SetOfThree() const {
+    return {{(dir_ / "a.pud").string(), kA.data(), kA.size()},
+            {(dir_ / "b.pud").string(), kB.data(), kB.size()},
+            {(dir_ / "c.pud").string(), kC.data(), kC.size()}};
+  }
+  static inline const std::string kA = std::string(5000, 'A'), kB = std::string(10, 'B'), kC = std::string(70000, 'C');
   // The same with long contents told by their size and first byte, so that a
   // failure reads.
   std::map<std::string, std::string> Summary() const {
@@ -475,10 +484,7 @@ TEST_F(FileSaveTest, ASaveThatDiesMidWriteLeavesTheOthersSaveInPlace) {
 // A set of files saved as one, with a step failing at one of its calls, or
 // with the hard links of a file system without them.
 TEST_F(FileSaveTest, ASetOfFilesTakesItsPlacesAllTogetherOrNotAtAll) {
-  const std::string a(5000, 'A'), b(10, 'B'), c(70000, 'C');
-  const std::vector<pc::FileToSave> files = {{(dir_ / "a.pud").string(), a.data(), a.size()},
-                                             {(dir_ / "b.pud").string(), b.data(), b.size()},
-                                             {(dir_ / "c.pud").string(), c.data(), c.size()}};
+  const std::vector<pc::FileToSave> files = SetOfThree();
   struct Case {
     SaveStep step;
     int call;  // 0: none fails
@@ -487,8 +493,9 @@ TEST_F(FileSaveTest, ASetOfFilesTakesItsPlacesAllTogetherOrNotAtAll) {
     size_t failed;
   };
   // Three files beside are made, written and flushed; then the old a is kept
-  // aside (a copy is made, written and flushed where links are refused; the
-  // last file, c, needs none) and each file is renamed into place.
+  // aside (where links are refused, a copy is made, written, flushed and
+  // renamed to its kept name; the last file, c, needs none) and each file is
+  // renamed into place.
   const Case cases[] = {
       {SaveStep::Open, 0, false, SaveResult::Saved, 0},
       {SaveStep::Open, 0, true, SaveResult::Saved, 0},
@@ -499,9 +506,10 @@ TEST_F(FileSaveTest, ASetOfFilesTakesItsPlacesAllTogetherOrNotAtAll) {
       {SaveStep::Rename, 1, false, SaveResult::NotPlaced, 0},
       {SaveStep::Rename, 2, false, SaveResult::NotPlaced, 1},
       {SaveStep::Rename, 3, false, SaveResult::NotPlaced, 2},
-      {SaveStep::Rename, 3, true, SaveResult::NotPlaced, 2},
-      {SaveStep::Open, 4, true, SaveResult::NotWritten, 0},   // the copy of the old a
-      {SaveStep::Flush, 4, true, SaveResult::NotWritten, 0},  // its flush
+      {SaveStep::Rename, 4, true, SaveResult::NotPlaced, 2},
+      {SaveStep::Open, 4, true, SaveResult::NotWritten, 0},    // the copy of the old a
+      {SaveStep::Flush, 4, true, SaveResult::NotWritten, 0},   // its flush
+      {SaveStep::Rename, 1, true, SaveResult::NotWritten, 0},  // its kept name
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(fixtures::SaveStepName(k.step)) + " #" + std::to_string(k.call) +
@@ -512,12 +520,12 @@ TEST_F(FileSaveTest, ASetOfFilesTakesItsPlacesAllTogetherOrNotAtAll) {
     Put("c.pud", "old c");
     ASSERT_EQ(chmod((dir_ / "a.pud").c_str(), 0640), 0);
     const auto before = Summary();
-    size_t failed = 99;
+    pc::SetFailure failure{99, {}};
     SaveResult result;
     bool flushed = false;
     {
       const fixtures::FailingCall failing(k.step, k.call, k.noLinks);
-      result = pc::SaveWholeFiles(files, SaveMode::Replace, &failed);
+      result = pc::SaveWholeFiles(files, SaveMode::Replace, &failure);
       flushed = failing.FolderFlushedAfterTheLastRename();
     }
     EXPECT_EQ(result, k.result);
@@ -525,12 +533,105 @@ TEST_F(FileSaveTest, ASetOfFilesTakesItsPlacesAllTogetherOrNotAtAll) {
     ASSERT_EQ(stat((dir_ / "a.pud").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u) << "a keeps its permissions";
     if (k.result != SaveResult::Saved) {
-      EXPECT_EQ(failed, k.failed);
+      EXPECT_EQ(failure.file, k.failed);
+      EXPECT_TRUE(failure.notPutBack.empty());
       EXPECT_EQ(Summary(), before) << "the old files, and nothing beside them";
       continue;
     }
-    EXPECT_EQ(Summary(), (std::map<std::string, std::string>{{"a.pud", "5000 x A"}, {"b.pud", b}, {"c.pud", "70000 x C"}}));
+    EXPECT_EQ(Summary(), (std::map<std::string, std::string>{{"a.pud", "5000 x A"}, {"b.pud", kB}, {"c.pud", "70000 x C"}}));
     EXPECT_TRUE(flushed) << "the folder is flushed after the last rename";
+  }
+}
+
+// The renames are on the disk only once the folder is: a flush of it that
+// the disk reports failed fails the save (the new files have their names,
+// nothing is beside them), while a file system that cannot flush a folder
+// at all is no failure. A single file flushes itself and then its folder;
+// the set of three flushes its files and then the folder.
+TEST_F(FileSaveTest, ASaveIsDoneOnlyOnceTheDiskHasFlushedTheFolder) {
+  const std::vector<pc::FileToSave> files = SetOfThree();
+  struct Case {
+    int error;
+    SaveResult result;
+  };
+  const Case cases[] = {{EIO, SaveResult::NotFlushed},
+                        {ENOSPC, SaveResult::NotFlushed},
+                        {EINVAL, SaveResult::Saved},
+                        {EBADF, SaveResult::Saved}};
+  for (const Case& k : cases) {
+    for (const bool set : {false, true}) {
+      SCOPED_TRACE(std::string(strerror(k.error)) + (set ? ", a set" : ", one file"));
+      fs::remove_all(dir_);
+      fs::create_directories(dir_);
+      Put("a.pud", "old a");
+      Put("c.pud", "old c");
+      pc::SetFailure failure{99, {}};
+      SaveResult result;
+      std::string failed;  // the last call logged: the one that failed
+      {
+        fixtures::FailingCall failing(SaveStep::Flush, set ? 4 : 2);
+        failing.WithError(k.error);
+        result = set ? pc::SaveWholeFiles(files, SaveMode::Replace, &failure) : Save("a.pud", kA);
+        failed = failing.Log().back();
+      }
+      EXPECT_EQ(failed, "flush folder");
+      EXPECT_EQ(result, k.result);
+      if (set && k.result != SaveResult::Saved) {
+        EXPECT_EQ(failure.file, 0u);
+      }
+      EXPECT_EQ(Summary(), set ? (std::map<std::string, std::string>{
+                                     {"a.pud", "5000 x A"}, {"b.pud", kB}, {"c.pud", "70000 x C"}})
+                               : (std::map<std::string, std::string>{{"a.pud", "5000 x A"}, {"c.pud", "old c"}}));
+    }
+  }
+}
+
+// A disk that fails a set's k-th rename and then every rename after it (a
+// file system turned read-only), so that the old files cannot be put back
+// either: each old file that stays out keeps its own kept name, the result
+// says so, and a later set saved under the folder's lock leaves it alone.
+// b is new, so its way back is its removal.
+TEST_F(FileSaveTest, AnOldFileThatCannotBePutBackIsKeptAndNeverTakenForALeftover) {
+  const std::vector<pc::FileToSave> files = SetOfThree();
+  struct Case {
+    int from;  // the first rename that fails (where links are refused, a's copy takes the first)
+    bool noLinks;
+    size_t failed;
+  };
+  const Case cases[] = {{2, false, 1}, {3, false, 2}, {3, true, 1}, {4, true, 2}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE("renames from #" + std::to_string(k.from) + " fail" + (k.noLinks ? ", no hard links" : ""));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    Put("a.pud", "old a");
+    Put("c.pud", "old c");
+    ASSERT_EQ(chmod((dir_ / "a.pud").c_str(), 0640), 0);
+    pc::SetFailure failure;
+    SaveResult result;
+    {
+      fixtures::FailingCall failing(SaveStep::Rename, k.from, k.noLinks);
+      failing.AndEveryLaterOne();
+      result = pc::SaveWholeFiles(files, SaveMode::Replace, &failure);
+    }
+    EXPECT_EQ(result, SaveResult::NotPutBack);
+    EXPECT_EQ(failure.file, k.failed);
+    ASSERT_EQ(failure.notPutBack.size(), 1u);
+    EXPECT_EQ(failure.notPutBack[0].file, (dir_ / "a.pud").string());
+    const std::string kept = fs::path(failure.notPutBack[0].kept).filename();
+    EXPECT_EQ(fs::path(failure.notPutBack[0].kept).parent_path(), dir_);
+    EXPECT_EQ(kept.rfind("a.pud." + std::to_string(getpid()) + ".", 0), 0u) << kept;
+    EXPECT_EQ(kept.substr(kept.size() - 4), ".old") << kept;
+    EXPECT_EQ(Summary(), (std::map<std::string, std::string>{
+                             {"a.pud", "5000 x A"}, {kept, "old a"}, {"c.pud", "old c"}}));
+    struct stat st;
+    ASSERT_EQ(stat(failure.notPutBack[0].kept.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u) << "the kept file keeps its permissions";
+    // The disk works again; a crashed save's leftover beside b is cleared,
+    // the kept file is not.
+    Put("b.pud.4242.7.part", "left by a crash");
+    ASSERT_EQ(pc::SaveWholeFiles(files), SaveResult::Saved);
+    EXPECT_EQ(Summary(), (std::map<std::string, std::string>{
+                             {"a.pud", "5000 x A"}, {kept, "old a"}, {"b.pud", kB}, {"c.pud", "70000 x C"}}));
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include "tests/fixtures/read_bytes.h"
 #include "tests/fixtures/failing_saves.h"
+#include "platform/folder.h"
 #include "tools/archive_commands.h"
 #include "tools/data_set_builder.h"
 #include "tools/game_tables.h"
@@ -220,9 +221,11 @@ TEST_F(WholeOutputsTest, ABuildPlacesItsArchivesAllTogetherOrLeavesTheOldOnes) {
     int call;  // 0: none fails
     bool noLinks;
   };
+  // Without hard links, the copies of the seven old archives kept aside are
+  // named (renamed) before the first archive is placed.
   const Case cases[] = {{SaveStep::Open, 0, false},   {SaveStep::Open, 0, true},    {SaveStep::Open, 8, false},
                         {SaveStep::Byte, 3, false},   {SaveStep::Flush, 8, false},  {SaveStep::Rename, 1, false},
-                        {SaveStep::Rename, 5, false}, {SaveStep::Rename, 8, true}};
+                        {SaveStep::Rename, 5, false}, {SaveStep::Rename, 15, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(fixtures::SaveStepName(c.step)) + " #" + std::to_string(c.call) +
                  (c.noLinks ? ", no hard links" : ""));
@@ -250,6 +253,57 @@ TEST_F(WholeOutputsTest, ABuildPlacesItsArchivesAllTogetherOrLeavesTheOldOnes) {
       const std::string old = "the old " + a;
       EXPECT_TRUE(Contents(game + "/" + a) == Bytes(old.begin(), old.end())) << a;
     }
+  }
+}
+
+// A disk that fails the folder's flush after the archives took their
+// places, or the third rename and every one after it so that the first two
+// old archives cannot be put back: the build fails, and its one line says
+// what is where. A build that works again completes the set and leaves the
+// kept old archives to the user.
+TEST_F(WholeOutputsTest, AFailedBuildsLineSaysWhereTheOldArchivesAre) {
+  const std::vector<std::string> archives = {"image.pud",  "intro.pud",    "magoo.pud",    "mensch.pud",
+                                             "presents.pud", "pukhpukh.pud", "scrndata.pud", "tunebox.pud"};
+  for (const bool flushFails : {true, false}) {
+    SCOPED_TRACE(flushFails ? "the folder's flush fails" : "renames from the third on fail");
+    const std::string game = Folder("game");
+    for (const std::string& a : archives) Put(game + "/" + a, "the old " + a);
+    Problems problems;
+    std::string why;
+    bool built = true;
+    {
+      FailingCall failing(flushFails ? SaveStep::Flush : SaveStep::Rename, flushFails ? 9 : 3);
+      if (!flushFails) failing.AndEveryLaterOne();
+      built = BuildGameFolder(std::string(KDZ_SOURCE_DIR) + "/data", game, problems, why);
+    }
+    EXPECT_FALSE(built);
+    EXPECT_EQ(why.find('\n'), std::string::npos) << why;
+    std::set<std::string> names(archives.begin(), archives.end());
+    for (size_t n = 0; n < archives.size(); ++n) {
+      const std::string path = game + "/" + archives[n];
+      const bool isNew = flushFails || n < 2;
+      EXPECT_EQ(Contents(path) == Contents(kGame + "/" + archives[n]), isNew) << archives[n];
+      if (flushFails || !isNew) continue;
+      // "<name> is the new one and its old one is kept as <kept>"
+      const std::string told = archives[n] + " is the new one and its old one is kept as ";
+      const size_t at = why.find(told);
+      ASSERT_NE(at, std::string::npos) << why;
+      const std::string kept = why.substr(at + told.size(), why.find_first_of(",;", at) - at - told.size());
+      EXPECT_EQ(pc::NameOf(kept).rfind(archives[n] + ".", 0), 0u) << kept;
+      const std::string old = "the old " + archives[n];
+      EXPECT_TRUE(Contents(kept) == Bytes(old.begin(), old.end())) << kept;
+      names.insert(pc::NameOf(kept));
+    }
+    if (flushFails) {
+      EXPECT_EQ(why, "cannot flush the folder " + game +
+                         ": the disk failed, and the new archives in it may not survive a power cut");
+    } else {
+      const std::string start = "cannot write " + game + "/magoo.pud; not every old archive could be put back: ";
+      EXPECT_EQ(why.rfind(start, 0), 0u) << why;
+    }
+    EXPECT_EQ(Names(game), names);
+    ASSERT_TRUE(BuildGameFolder(std::string(KDZ_SOURCE_DIR) + "/data", game, problems, why)) << why;
+    EXPECT_EQ(Names(game), names);
   }
 }
 
