@@ -189,17 +189,15 @@ bool AudioSinkWanted() { return Capturing() || SoundDeviceWanted(); }
 std::unique_ptr<AudioSink> OpenAudioSink() {
   if (Capturing()) {
     const char* capture = EnvironmentValue("KDZ_AUDIO_WAV");
+    std::unique_ptr<AudioSink> sink;
     if (g_checkedCapture.fd >= 0 && g_checkedCapture.path == capture) {
       // The descriptor the check opened: the file is not looked up again.
       const int fd = g_checkedCapture.fd;
       g_checkedCapture.fd = -1;
-      auto sink = WavCaptureSinkOn(fd, capture, kAudioSinkRate);
-      if (!sink) CaptureFailed(capture, errno);
-      return sink;
+      sink = WavCaptureSinkOn(fd, capture, kAudioSinkRate);
+    } else {
+      sink = OpenWavCaptureSink(capture, kAudioSinkRate);
     }
-    const char* why = nullptr;
-    const int fd = OpenCaptureFile(capture, &why);
-    auto sink = fd >= 0 ? WavCaptureSinkOn(fd, capture, kAudioSinkRate) : nullptr;
     if (!sink) CaptureFailed(capture, errno);
     return sink;
   }

@@ -10,4 +10,10 @@ namespace pc {
 
 inline uint8_t DacComponentTo8(uint8_t v) { return uint8_t((v & 63) << 2 | (v & 63) >> 4); }
 
+// A DAC entry (red, green, blue) as an opaque ARGB pixel of the window.
+inline uint32_t DacEntryToArgb(const uint8_t* rgb) {
+  return 0xFF000000u | uint32_t(DacComponentTo8(rgb[0])) << 16 | uint32_t(DacComponentTo8(rgb[1])) << 8 |
+         DacComponentTo8(rgb[2]);
+}
+
 }  // namespace pc

@@ -36,30 +36,38 @@ bool WriteAll(int fd, const void* data, size_t size) {
 // folder) is passed over, never opened.
 unsigned long long besideCount = 0;
 
-std::string NextName(const std::string& file, const char* ending) {
-  return file + "." + std::to_string(::getpid()) + "." + std::to_string(++besideCount) + ending;
+// Files beside end in ".part"; an old file kept while a set is placed ends
+// in ".old", so that no save takes it for a crashed save's leftover.
+constexpr const char* kBesideEnding = ".part";
+constexpr const char* kKeptEnding = ".old";
+
+// Tries `make` (true when it made its name) on one new name after another
+// beside `file` until it works or fails for another reason than a name
+// that is taken; the name it was last tried on is left in `name`.
+template <typename Make>
+bool OnANewName(const std::string& file, const char* ending, std::string& name, Make make) {
+  for (int tries = 0; tries < 100; ++tries) {
+    name = file + "." + std::to_string(::getpid()) + "." + std::to_string(++besideCount) + ending;
+    if (make(name)) return true;
+    if (errno != EEXIST) return false;
+  }
+  return false;
 }
-
-std::string NextNameBeside(const std::string& file) { return NextName(file, ".part"); }
-
-// The name of an old file kept while a set is placed: not a file beside,
-// so that no save takes it for a crashed save's leftover.
-std::string NextKeptName(const std::string& file) { return NextName(file, ".old"); }
 
 // A new file of the save's own beside `file`; -1 when none can be made.
 int MakeFileBeside(const std::string& file, std::string& beside) {
-  for (int tries = 0; tries < 100; ++tries) {
-    beside = NextNameBeside(file);
-    const int fd = Calls().open(beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
+  int fd = -1;
+  OnANewName(file, kBesideEnding, beside, [&](const std::string& name) {
+    fd = Calls().open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    return fd >= 0;
+  });
+  return fd;
 }
 
 // Whether `entry` is a file beside `name` as saves make them:
 // "<name>.<digits>.<digits>.part", or "<name>.part" as older versions did.
 bool IsFileBeside(const std::string& entry, const std::string& name) {
-  static const std::string kPart = ".part";
+  static const std::string kPart = kBesideEnding;
   if (entry.size() < name.size() + kPart.size() || entry.compare(0, name.size(), name) != 0 ||
       entry.compare(entry.size() - kPart.size(), kPart.size(), kPart) != 0) {
     return false;
@@ -137,10 +145,10 @@ bool CopyAside(const std::string& file, mode_t permissions, std::string& kept) {
   if (out >= 0 && ::close(out) != 0) made = false;
   ::close(in);
   if (out < 0) return false;
-  for (int tries = 0; made && tries < 100; ++tries) {
-    kept = NextKeptName(file);
-    if (Calls().rename(copy.c_str(), kept.c_str(), true) == 0) return true;
-    made = errno == EEXIST;
+  if (made && OnANewName(file, kKeptEnding, kept, [&](const std::string& name) {
+        return Calls().rename(copy.c_str(), name.c_str(), true) == 0;
+      })) {
+    return true;
   }
   ::unlink(copy.c_str());
   return false;
@@ -149,12 +157,9 @@ bool CopyAside(const std::string& file, mode_t permissions, std::string& kept) {
 // The old file kept under a second name while the set is placed: a hard
 // link, or a copy where the file system has none.
 bool KeepAside(const std::string& file, mode_t permissions, std::string& kept) {
-  for (int tries = 0; tries < 100; ++tries) {
-    kept = NextKeptName(file);
-    if (Calls().link(file.c_str(), kept.c_str()) == 0) return true;
-    if (errno != EEXIST) break;
-  }
-  return CopyAside(file, permissions, kept);
+  return OnANewName(file, kKeptEnding, kept,
+                    [&](const std::string& name) { return Calls().link(file.c_str(), name.c_str()) == 0; }) ||
+         CopyAside(file, permissions, kept);
 }
 
 struct Placing {

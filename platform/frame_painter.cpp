@@ -84,11 +84,7 @@ bool FramePainter::Paint(const Picture& picture, uint32_t* buffer, int pitch, in
   width_ = graphics ? 320 : 640;
   height_ = 200;
   if (newPalette) {
-    for (int i = 0; i < 256; ++i) {
-      const uint8_t* c = picture.dac + i * 3;
-      lut_[i] = kBlack | uint32_t(DacComponentTo8(c[0])) << 16 | uint32_t(DacComponentTo8(c[1])) << 8 |
-                DacComponentTo8(c[2]);
-    }
+    for (int i = 0; i < 256; ++i) lut_[i] = DacEntryToArgb(picture.dac + i * 3);
     std::memcpy(keptDac_, picture.dac, sizeof keptDac_);
   }
   line_.resize(size_t(width_));

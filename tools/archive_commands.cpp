@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 
 #include "data/text_shift.h"
@@ -98,24 +99,23 @@ class UnpackFolder {
     return true;
   }
 
-  void Put(const std::string& name, Bytes bytes) { items_.emplace_back(name, std::move(bytes)); }
+  void Put(const std::string& name, Bytes bytes) { items_[name] = std::move(bytes); }
 
   bool Place(std::string& why) {
     if (missing_ && !pc::MakeFolder(target_)) return why = "cannot make the folder " + target_, false;
-    std::vector<pc::FileToSave> saves;
-    for (const auto& [name, bytes] : items_) saves.push_back({target_ + "/" + name, bytes.data(), bytes.size()});
     pc::SetFailure failure;
-    const pc::SaveResult saved = pc::SaveWholeFiles(saves, pc::SaveMode::Create, &failure);
-    if (saved == pc::SaveResult::Saved) return true;
-    if (saved == pc::SaveResult::NotFlushed) return why = NotFlushedText(target_, "the items in it"), false;
-    if (missing_) pc::RemoveEmptyFolder(target_);
-    return why = "cannot write " + saves[failure.file].path, false;
+    const pc::SaveResult saved = SaveFilesInto(target_, items_, pc::SaveMode::Create, "the items", failure, why);
+    // Items that have their names stay: only the folder's flush failed.
+    if (saved != pc::SaveResult::Saved && saved != pc::SaveResult::NotFlushed && missing_) {
+      pc::RemoveEmptyFolder(target_);
+    }
+    return saved == pc::SaveResult::Saved;
   }
 
  private:
   std::string target_;
   bool missing_ = false;
-  std::vector<std::pair<std::string, Bytes>> items_;
+  std::map<std::string, Bytes> items_;  // by name
 };
 
 }  // namespace

@@ -3,9 +3,12 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/file_save.h"
 
 namespace kdzdata {
 
@@ -50,8 +53,11 @@ inline void PutAscii(Bytes& out, const char* s) {
 // says so.
 bool ReplaceWholeFile(const std::string& path, const Bytes& data, std::string* why = nullptr);
 
-// The line of a save whose folder the disk failed to flush after `what`
-// took its place.
-std::string NotFlushedText(const std::string& folder, const std::string& what);
+// Saves `files` (by name) into `folder` as one set (pc::SaveWholeFiles). On
+// failure `why` is its line: "cannot write <the file>" (`failure` tells
+// more), or, where only the folder's flush failed, that `what` ("the new
+// archives") may not survive a power cut.
+pc::SaveResult SaveFilesInto(const std::string& folder, const std::map<std::string, Bytes>& files, pc::SaveMode mode,
+                             const char* what, pc::SetFailure& failure, std::string& why);
 
 }  // namespace kdzdata

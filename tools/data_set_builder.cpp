@@ -137,16 +137,12 @@ bool BuildGameFolder(const std::string& dataFolder, const std::string& gameFolde
   CheckGameFiles(files, problems);
   if (!problems.empty()) return false;
   if (!pc::MakeFolders(gameFolder)) return why = "cannot make " + gameFolder, false;
-  std::vector<pc::FileToSave> saves;
-  for (const auto& [name, bytes] : files) saves.push_back({gameFolder + "/" + name, bytes.data(), bytes.size()});
   pc::SetFailure failure;
-  const pc::SaveResult saved = pc::SaveWholeFiles(saves, pc::SaveMode::Replace, &failure);
-  if (saved == pc::SaveResult::Saved) return true;
-  if (saved == pc::SaveResult::NotFlushed) return why = NotFlushedText(gameFolder, "the new archives in it"), false;
-  const char* reason = saved == pc::SaveResult::NotOpened   ? " (not a regular file, write-protected, or no file can be made beside it)"
-                       : saved == pc::SaveResult::NotLocked ? " (another program keeps its folder)"
-                                                            : "";
-  why = "cannot write " + saves[failure.file].path + reason;
+  const pc::SaveResult saved = SaveFilesInto(gameFolder, files, pc::SaveMode::Replace, "the new archives", failure, why);
+  if (saved == pc::SaveResult::Saved || saved == pc::SaveResult::NotFlushed) return saved == pc::SaveResult::Saved;
+  why += saved == pc::SaveResult::NotOpened   ? " (not a regular file, write-protected, or no file can be made beside it)"
+         : saved == pc::SaveResult::NotLocked ? " (another program keeps its folder)"
+                                              : "";
   if (failure.notPutBack.empty()) return why += "; the old archives are kept", false;
   why += "; not every old archive could be put back:";
   for (const pc::KeptFile& k : failure.notPutBack) {

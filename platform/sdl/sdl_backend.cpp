@@ -396,11 +396,7 @@ class SdlBackend final : public Backend {
     auto* rows = static_cast<uint8_t*>(locked);
     if (graphics) {
       uint32_t lut[256];
-      for (int i = 0; i < 256; ++i) {
-        const uint8_t* c = shown_.dac + i * 3;
-        lut[i] = 0xFF000000u | uint32_t(DacComponentTo8(c[0])) << 16 | uint32_t(DacComponentTo8(c[1])) << 8 |
-                 DacComponentTo8(c[2]);
-      }
+      for (int i = 0; i < 256; ++i) lut[i] = DacEntryToArgb(shown_.dac + i * 3);
       for (int y = 0; y < h; ++y) {
         auto* out = reinterpret_cast<uint32_t*>(rows + y * pitch);
         const uint8_t* in = shown_.pixels + y * 320;
